@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# Sets up, builds and tests everything, on a fresh Debian 12 machine too.
+#
+#   ./build.sh          install what is missing, build every platform, fill dist/
+#   ./build.sh test     the same, then run every suite: native, native under
+#                       ASan + UBSan, Windows x64 and x86 under Wine
+#   ./build.sh fuzz [SECONDS]   run the fuzz targets for that long each
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$PWD
+mode=${1:-build}
+jobs=$(nproc 2>/dev/null || echo 2)
+
+log() { printf '\n== %s\n' "$*"; }
+
+packages=(cmake ninja-build g++ libgtest-dev googletest zlib1g-dev
+          g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
+          wine wine64 wine32:i386 zip unzip python3 clang libclang-rt-14-dev)
+
+install_missing() {
+  local missing=()
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return
+  log "installing ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo=sudo
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    $sudo dpkg --add-architecture i386
+  fi
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >/dev/null
+}
+
+build_preset() {
+  log "build $1"
+  cmake --preset "$1" >/dev/null
+  cmake --build --preset "$1" -j "$jobs"
+}
+
+collect_dist() {
+  log "collect dist/"
+  rm -rf dist
+  mkdir -p dist/linux dist/win64 dist/win32
+  local f
+  for f in build/linux/bin/libKivZip.so build/linux/bin/KivInstallRdk; do
+    [ -e "$f" ] && cp "$f" dist/linux/
+  done
+  for f in build/win64/bin/KivZip.dll build/win64/bin/KivInstallRdk.exe; do
+    [ -e "$f" ] && cp "$f" dist/win64/
+  done
+  f=build/win32/bin/KivInstallRdk.exe
+  [ -e "$f" ] && cp "$f" dist/win32/
+  ls -l dist/*
+}
+
+# A Wine prefix per build tree, made once: its first start takes seconds.
+prepare_wine() {
+  local prefix=$root/build/$1/wineprefix
+  if [ ! -f "$prefix/system.reg" ]; then
+    log "create Wine prefix for $1"
+    WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= wineboot -i >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix wineserver -w || true
+  fi
+}
+
+run_suite() {
+  log "test $1"
+  local out=build/$1/ctest.log status=0
+  ctest --preset "$1" -j "$jobs" >"$out" 2>&1 || status=$?
+  # Each executable's own summary shows that its cases really ran.
+  grep -E '^[0-9]+: \[  (PASSED|FAILED)  \]|^[0-9]+: \[==========\] [0-9]+ tests? from' "$out" || true
+  grep -E 'tests passed|tests failed|^\s+[0-9]+ - ' "$out" || true
+  if [ $status -ne 0 ]; then
+    echo "--- $1 failed; full log in $out"
+    grep -E 'Failure|FAILED|ERROR|Sanitizer|runtime error' "$out" | head -n 60 || true
+  fi
+  return $status
+}
+
+install_missing
+case "$mode" in
+  build)
+    for p in linux win64 win32; do build_preset "$p"; done
+    collect_dist
+    ;;
+  test)
+    for p in linux linux-asan win64 win32; do build_preset "$p"; done
+    collect_dist
+    failed=()
+    for p in win64 win32; do prepare_wine "$p"; done
+    for p in linux linux-asan win64 win32; do run_suite "$p" || failed+=("$p"); done
+    for p in win64 win32; do WINEPREFIX=$root/build/$p/wineprefix wineserver -k 2>/dev/null || true; done
+    if [ -x tests/fuzz/run.sh ]; then
+      tests/fuzz/run.sh "${KIV_FUZZ_SECONDS:-60}" || failed+=(fuzz)
+    fi
+    if [ ${#failed[@]} -ne 0 ]; then
+      log "FAILED: ${failed[*]}"
+      exit 1
+    fi
+    log "all suites passed"
+    ;;
+  fuzz)
+    tests/fuzz/run.sh "${2:-600}"
+    ;;
+  *)
+    echo "usage: $0 [test | fuzz [SECONDS]]" >&2
+    exit 2
+    ;;
+esac
