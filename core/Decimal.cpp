@@ -40,7 +40,7 @@ std::int32_t SaturatedExponent(std::int64_t e) {
 void MakeZero(Value& v) {
   v.sign = 0;
   v.exponent = 0;
-  v.digits = "0";
+  v.digits.assign(1, '0');
 }
 
 void DropTrailingZeros(std::string& digits) {
@@ -87,7 +87,7 @@ Value WholePart(const Value& source, bool awayFromZero) {
     if (!awayFromZero) {
       MakeZero(r);
     } else {
-      r.digits = "1";
+      r.digits.assign(1, '1');
       r.exponent = 1;
     }
     return r;
