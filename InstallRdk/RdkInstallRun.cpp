@@ -46,22 +46,19 @@ class InstallSession {
  private:
   void RunWithApi() {
     RevHandle engine = 0;
-    if (!Created(api_.RevCreateEngine(kEngineName, options_.application.c_str(), kEngineKind,
-                                      kEngineFlags, &engine),
-                 engine)) {
-      return;
-    }
+    const RevStatus status = api_.RevCreateEngine(kEngineName, options_.application.c_str(),
+                                                  kEngineKind, kEngineFlags, &engine);
+    if (!Created(status, engine)) return;
     RunWithEngine(engine);
     api_.RevCloseEngine(engine);
   }
 
   void RunWithEngine(RevHandle engine) {
     RevHandle queue = 0;
-    if (!Created(api_.RevCreateQueue(engine, kQueueName, options_.application.c_str(),
-                                     options_.user.c_str(), options_.password.c_str(), &queue),
-                 queue)) {
-      return;
-    }
+    const RevStatus status =
+        api_.RevCreateQueue(engine, kQueueName, options_.application.c_str(),
+                            options_.user.c_str(), options_.password.c_str(), &queue);
+    if (!Created(status, queue)) return;
     RunWithQueue(queue);
     api_.RevCloseQueue(queue);
   }
@@ -69,7 +66,8 @@ class InstallSession {
   void RunWithQueue(RevHandle queue) {
     if (!Succeeded(api_.RevSetScript(script_.text.data(), script_.length))) return;
     RevHandle request = 0;
-    if (!Created(api_.RevSendScript(queue, kSendMode, &request), request)) return;
+    const RevStatus status = api_.RevSendScript(queue, kSendMode, &request);
+    if (!Created(status, request)) return;
     ReceiveResults(request);
     api_.RevEndRequest(request);
   }
@@ -115,7 +113,9 @@ class InstallSession {
   }
 
   // A creating step also fails when it leaves its handle at 0; a status of
-  // 0 is then reported as it stands.
+  // 0 is then reported as it stands. Takes the status and the handle after
+  // the call has filled it (never both as arguments of one expression: the
+  // handle could be read before the call).
   bool Created(RevStatus status, RevHandle handle) {
     if (status == kRevSuccess && handle != 0) return true;
     Report(status);
