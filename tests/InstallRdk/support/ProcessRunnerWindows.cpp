@@ -3,7 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <cstring>
+#include <cwchar>
 
 namespace kiv::test {
 namespace {
@@ -32,47 +32,62 @@ std::string QuoteArgument(const std::string& argument) {
 
 std::string CommandLine(const ProcessRequest& request) {
   std::string line = QuoteArgument(request.program);
-  for (const std::string& a : request.arguments) line += " " + QuoteArgument(a);
+  for (const std::string& a : request.arguments) {
+    line += ' ';
+    line += QuoteArgument(a);
+  }
   return line;
 }
 
-bool SameName(const std::string& entry, const std::string& name) {
-  const std::size_t end = entry.find('=', 1);  // entries like "=C:=C:\" keep their first '='
-  return end == name.size() && _strnicmp(entry.c_str(), name.c_str(), name.size()) == 0;
+// The environment goes over as UTF-16: the parent's own block is read that
+// way, and the added texts are ANSI, like the command line.
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return {};
+  const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                    nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(n), L'\0');
+  MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+  return wide;
 }
 
-std::string ValueOf(const std::vector<std::string>& entries, const std::string& name) {
-  for (const std::string& e : entries) {
+bool SameName(const std::wstring& entry, const std::wstring& name) {
+  const std::size_t end = entry.find(L'=', 1);  // entries like "=C:=C:\" keep their first '='
+  return end == name.size() && _wcsnicmp(entry.c_str(), name.c_str(), name.size()) == 0;
+}
+
+std::wstring ValueOf(const std::vector<std::wstring>& entries, const std::wstring& name) {
+  for (const std::wstring& e : entries) {
     if (SameName(e, name)) return e.substr(name.size() + 1);
   }
   return {};
 }
 
-std::vector<std::string> ParentEnvironment() {
-  std::vector<std::string> entries;
-  char* block = GetEnvironmentStringsA();
-  for (const char* p = block; *p != '\0'; p += std::strlen(p) + 1) entries.emplace_back(p);
-  FreeEnvironmentStringsA(block);
+std::vector<std::wstring> ParentEnvironment() {
+  std::vector<std::wstring> entries;
+  wchar_t* block = GetEnvironmentStringsW();
+  for (const wchar_t* p = block; *p != L'\0'; p += std::wcslen(p) + 1) entries.emplace_back(p);
+  FreeEnvironmentStringsW(block);
   return entries;
 }
 
 // The block CreateProcess takes: sorted NUL-terminated entries, then a NUL.
-std::string EnvironmentBlock(const ProcessRequest& request) {
-  std::vector<std::string> entries = ParentEnvironment();
-  auto added = request.environment;
+std::wstring EnvironmentBlock(const ProcessRequest& request) {
+  std::vector<std::wstring> entries = ParentEnvironment();
+  std::vector<std::pair<std::wstring, std::wstring>> added;
+  for (const auto& [name, value] : request.environment) added.emplace_back(Wide(name), Wide(value));
   if (!request.libraryFolder.empty()) {
-    added.emplace_back("PATH", request.libraryFolder + ";" + ValueOf(entries, "PATH"));
+    added.emplace_back(L"PATH", Wide(request.libraryFolder) + L";" + ValueOf(entries, L"PATH"));
   }
   for (const auto& [name, value] : added) {
-    std::erase_if(entries, [&](const std::string& e) { return SameName(e, name); });
-    entries.push_back(name + "=" + value);
+    std::erase_if(entries, [&](const std::wstring& e) { return SameName(e, name); });
+    entries.push_back(name + L"=" + value);
   }
-  std::sort(entries.begin(), entries.end(), [](const std::string& a, const std::string& b) {
-    return _stricmp(a.c_str(), b.c_str()) < 0;
+  std::sort(entries.begin(), entries.end(), [](const std::wstring& a, const std::wstring& b) {
+    return _wcsicmp(a.c_str(), b.c_str()) < 0;
   });
-  std::string block;
-  for (const std::string& e : entries) block += e + '\0';
-  return block + '\0';
+  std::wstring block;
+  for (const std::wstring& e : entries) block += e + L'\0';
+  return block + L'\0';
 }
 
 HANDLE CreateOutput(const std::string& path) {
@@ -97,10 +112,10 @@ ProcessResult RunProcess(const ProcessRequest& request, int timeoutSeconds) {
   startup.hStdError = err;
   PROCESS_INFORMATION process{};
   std::string commandLine = CommandLine(request);
-  std::string environment = EnvironmentBlock(request);
+  std::wstring environment = EnvironmentBlock(request);
   const char* folder = request.libraryFolder.empty() ? nullptr : request.libraryFolder.c_str();
   result.started = CreateProcessA(request.program.c_str(), commandLine.data(), nullptr, nullptr,
-                                  TRUE, 0, environment.data(), folder, &startup, &process) != 0;
+                                  TRUE, CREATE_UNICODE_ENVIRONMENT, environment.data(), folder, &startup, &process) != 0;
   CloseHandle(out);
   if (err != out) CloseHandle(err);
   if (!result.started) return result;
