@@ -2,10 +2,13 @@
 
 #include <cstdio>
 
+#include "platform/ClosedOutput.h"
+
 namespace kiv::rdk {
 
 void PrepareConsole() {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
+  platform::SurviveClosedOutput();
 }
 
 void WriteError(std::string_view text) {

@@ -11,7 +11,8 @@
 
 namespace kiv::rdk {
 
-// Makes standard error unbuffered. Call once, before any output.
+// Makes standard error unbuffered, and a write to a closed output a refused
+// write rather than the end of the process. Call once, before any output.
 void PrepareConsole();
 
 // Writes the bytes to standard error as they are, after flushing standard
