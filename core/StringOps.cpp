@@ -1,0 +1,103 @@
+#include "core/StringOps.h"
+
+#include <exception>
+#include <limits>
+
+#include "core/StringBase.h"
+
+namespace kiv::detail {
+namespace {
+
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
+// The magnitude of the digit run at `text`, saturated just above `limit` so
+// that any number of digits is read without overflow. `found` tells whether
+// there was a digit at all.
+std::uint64_t ReadMagnitude(const char* text, std::uint64_t limit, bool& found) {
+  std::uint64_t value = 0;
+  found = false;
+  for (; IsDigit(*text); ++text) {
+    found = true;
+    if (value <= limit) value = value * 10 + static_cast<std::uint64_t>(*text - '0');
+  }
+  return value;
+}
+
+const char* SkipBlanks(const char* text) {
+  while (IsBlank(*text)) ++text;
+  return text;
+}
+
+}  // namespace
+
+std::int32_t ParseInt32(const char* text) {
+  text = SkipBlanks(text);
+  const bool negative = *text == '-';
+  if (*text == '-' || *text == '+') ++text;
+  constexpr std::uint64_t kMaxMagnitude = 2147483648u;
+  bool found = false;
+  const std::uint64_t magnitude = ReadMagnitude(text, kMaxMagnitude, found);
+  if (!found || magnitude > kMaxMagnitude) return 0;
+  if (!negative && magnitude == kMaxMagnitude) return 0;
+  return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
+                  : static_cast<std::int32_t>(magnitude);
+}
+
+std::uint32_t ParseUInt32(const char* text) {
+  text = SkipBlanks(text);
+  if (*text == '-') return 0;
+  if (*text == '+') ++text;
+  constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+  bool found = false;
+  const std::uint64_t value = ReadMagnitude(text, kMax, found);
+  if (!found || value > kMax) return 0;
+  return static_cast<std::uint32_t>(value);
+}
+
+void CollectGroups(const std::string& text, const std::regex& pattern,
+                   std::vector<String>& groups) {
+  if (text.size() > kMaxRegexTextLength) return;
+  try {
+    std::smatch match;
+    if (!std::regex_search(text, match, pattern)) return;
+    for (std::size_t i = 1; i < match.size(); ++i) {
+      groups.emplace_back(match[i].matched ? match[i].str() : std::string());
+    }
+  } catch (const std::exception&) {
+    // The engine gave up or memory ran out: keep what was collected.
+  }
+}
+
+std::string AsciiLower(std::string text) {
+  for (char& c : text) c = LowerAscii(c);
+  return text;
+}
+
+bool EqualsAsciiNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::string ExpandDigitWildcards(std::string_view pattern) {
+  std::string result;
+  result.reserve(pattern.size());
+  std::size_t pos = 0;
+  for (std::size_t star; (star = pattern.find('*', pos)) != std::string_view::npos;
+       pos = star + 1) {
+    result.append(pattern, pos, star - pos);
+    result.append("\\d*");
+  }
+  result.append(pattern, pos);
+  return result;
+}
+
+}  // namespace kiv::detail

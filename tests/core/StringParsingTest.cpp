@@ -1,0 +1,96 @@
+// Reading numbers out of a narrow text, regular-expression groups, joining
+// and slicing.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "core/StringBase.h"
+
+namespace kiv {
+namespace {
+
+std::vector<std::string> Texts(const std::vector<String>& strings) {
+  std::vector<std::string> texts;
+  for (const String& s : strings) texts.push_back(s.ToStdString());
+  return texts;
+}
+
+TEST(StringParsing, ToInt) {
+  const struct {
+    const char* text;
+    std::int32_t expected;
+  } cases[] = {
+      {"  -17abc", -17}, {"+5", 5}, {"08", 8}, {"0x1A", 0}, {"abc", 0}, {"", 0},
+      {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
+      {"-2147483649", 0}, {"99999999999999999999999", 0}, {"\t\n\v\f\r 3", 3}, {"+-3", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToInt()) << c.text;
+}
+
+TEST(StringParsing, ToUInt) {
+  const struct {
+    const char* text;
+    std::uint32_t expected;
+  } cases[] = {
+      {" 42", 42}, {"+7", 7}, {"12.9", 12}, {"-5", 0}, {" -5", 0}, {"\t-1", 0}, {"\n-5", 0},
+      {"   ", 0}, {"", 0}, {"4294967295", 4294967295u}, {"4294967296", 0},
+      {"99999999999999999999", 0}, {"abc", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToUInt()) << c.text;
+}
+
+TEST(StringParsing, ToUIntStopsAtFirstNul) {
+  EXPECT_EQ(12u, String(std::string("12\0" "34", 5)).ToUInt());
+}
+
+TEST(StringParsing, Join) {
+  EXPECT_EQ("abcd", (String("ab") + String("cd")).ToStdString());
+  EXPECT_EQ("ab", (String("ab") + String()).ToStdString());
+  EXPECT_EQ("cd", (String() + String("cd")).ToStdString());
+}
+
+TEST(StringParsing, GetMatchesGivesGroupsOfFirstMatch) {
+  const std::regex pair(R"((\d+)-(\d+))");
+  EXPECT_EQ((std::vector<std::string>{"10", "20"}), Texts(String("10-20 30-40").GetMatches(pair)));
+  EXPECT_EQ((std::vector<std::string>{"", "b"}), Texts(String("b").GetMatches(std::regex("(a)|(b)"))));
+  EXPECT_TRUE(String("no digits").GetMatches(pair).empty());
+  EXPECT_TRUE(String("123").GetMatches(std::regex(R"(\d+)")).empty());
+  EXPECT_TRUE(String("123").GetMatches(std::regex()).empty());
+  const std::string withNul("x\0" "7-8", 5);
+  EXPECT_EQ((std::vector<std::string>{"7", "8"}), Texts(String(withNul).GetMatches(pair)));
+}
+
+// The engine recurses per character; a long text must give up, not crash.
+TEST(StringParsing, GetMatchesOnLongTextGivesEmptyArray) {
+  const std::regex number(R"(\s*([\+-]?0*\d*(?:\.\d+)?(?:[eE][\+-]?\d+)?))");
+  EXPECT_TRUE(String(std::string(1000000, '0')).GetMatches(number).empty());
+  std::string pairs(200000, '1');
+  pairs[100000] = '-';
+  EXPECT_TRUE(String(pairs).GetMatches(std::regex(R"((\d+)-(\d+))")).empty());
+  // Short texts still match in full.
+  EXPECT_EQ(std::vector<std::string>{std::string(400, '0')},
+            Texts(String(std::string(400, '0')).GetMatches(number)));
+}
+
+TEST(StringParsing, RemoveAndMid) {
+  EXPECT_EQ("123", String("123.0").Remove(3, 2).ToStdString());
+  EXPECT_EQ("abcd", String("abcde").Remove(4, 2).ToStdString());
+  EXPECT_EQ("abcde", String("abcde").Remove(5, 2).ToStdString());
+  EXPECT_EQ("ae", String("abcde").Remove(1, 3).ToStdString());
+  EXPECT_EQ("", String().Remove(0, 2).ToStdString());
+
+  const String abcde("abcde");
+  EXPECT_EQ("de", abcde.Mid(3).ToStdString());
+  EXPECT_EQ("abcde", abcde.Mid(0).ToStdString());
+  for (std::uint64_t pos : {std::uint64_t{5}, std::uint64_t{6}, UINT64_MAX}) {
+    EXPECT_EQ(0u, abcde.Mid(pos).Length()) << pos;
+  }
+  EXPECT_EQ("abcde", abcde.ToStdString());  // none of them changes the string
+}
+
+}  // namespace
+}  // namespace kiv
