@@ -9,11 +9,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::string DataOf(const char* name) {
+  std::string data = "data of ";
+  data.append(name);
+  return data;
+}
+
 class AddRemove : public KivZipFixture {
  protected:
   KivZipHandle OpenWith(std::initializer_list<const char*> names) {
     const KivZipHandle h = zip.Create(PathOf("a.zip").c_str(), nullptr);
-    for (const char* name : names) EXPECT_EQ(1, Add(h, name, std::string("data of ") + name));
+    for (const char* name : names) EXPECT_EQ(1, Add(h, name, DataOf(name)));
     return h;
   }
 };

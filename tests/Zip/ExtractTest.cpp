@@ -7,7 +7,7 @@
 namespace kiv::test {
 namespace {
 
-using Extract = KivZipFixture;
+using ExtractFailures = KivZipFixture;
 
 std::string Pattern(size_t size, char seed = 0) {
   std::string s(size, '\0');
@@ -123,7 +123,7 @@ TEST_F(ExtractFromArchive, CacheIsSharedBetweenArchivesAndRefilledFromTheStart) 
   zip.Close(b);
 }
 
-TEST_F(Extract, WrongOrMissingPasswordEmptiesTheCache) {
+TEST_F(ExtractFailures, WrongOrMissingPasswordEmptiesTheCache) {
   MakeArchive("secret.zip", {{"s", "top secret"}, {"t", "more secrets"}}, "pw");
   const KivZipHandle plain = zip.Open(PathOf("secret.zip").c_str(), nullptr);
   std::string buffer(20, '\0');
@@ -142,7 +142,7 @@ TEST_F(Extract, WrongOrMissingPasswordEmptiesTheCache) {
   zip.Close(wrong);
 }
 
-TEST_F(Extract, CrcMismatchLeavesTheArchiveUsable) {
+TEST_F(ExtractFailures, CrcMismatchLeavesTheArchiveUsable) {
   const std::string good = Pattern(64, 1), bad = "0123456789abcdef";
   const KivZipHandle w = zip.Create(PathOf("c.zip").c_str(), nullptr);
   ASSERT_EQ(1, Add(w, "bad", bad, 0));

@@ -2,17 +2,25 @@
 
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 
 namespace kiv::test {
 
 namespace fs = std::filesystem;
 
+// One folder per test process, so concurrent runs of the suite (several
+// build trees on one machine) never share files.
+fs::path ProcessFolder() {
+  static const fs::path folder =
+      fs::temp_directory_path() / ("kivzip-tests-" + std::to_string(std::random_device{}()));
+  return folder;
+}
+
 void KivZipFixture::SetUp() {
   ASSERT_TRUE(zip.Load()) << "cannot load " << KivZipLibraryName();
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  folder = fs::temp_directory_path() / "kivzip-tests" /
-           (std::string(info->test_suite_name()) + "." + info->name());
+  folder = ProcessFolder() / (std::string(info->test_suite_name()) + "." + info->name());
   fs::remove_all(folder);
   fs::create_directories(folder);
 }

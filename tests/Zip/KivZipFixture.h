@@ -43,6 +43,9 @@ class KivZipFixture : public ::testing::Test {
   std::filesystem::path folder;
 };
 
+// A folder of this test process's own under the temporary folder.
+std::filesystem::path ProcessFolder();
+
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
 

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 // An archive still open at unload is deleted with the library's state: its
 // file is closed and nothing more is written to it.
 TEST(LoadUnload, UnloadClosesOpenArchivesWithoutWritingThem) {
-  const fs::path folder = fs::temp_directory_path() / "kivzip-tests" / "LoadUnload";
+  const fs::path folder = ProcessFolder() / "LoadUnload";
   fs::create_directories(folder);
   const fs::path path = folder / "open.zip";
   const std::u8string u8 = path.u8string();
