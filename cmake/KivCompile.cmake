@@ -4,6 +4,11 @@ add_compile_options(-Wall -Wextra -Wpedantic)
 if(KIV_WERROR)
   add_compile_options(-Werror)
 endif()
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  # GCC 12 reports impossible overlaps inside std::string's own copies at
+  # -O3 (GCC bug 105651); the warning says nothing about our code there.
+  add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-restrict>)
+endif()
 
 # Only the names we export on purpose leave a shared library.
 set(CMAKE_CXX_VISIBILITY_PRESET hidden)
