@@ -160,7 +160,9 @@ int FirstCause(const std::wstring& path, const wchar_t* password) {
     EXPECT_TRUE(zip.IsClosed());
     return e.GetCause();
   }
-  if (password) EXPECT_TRUE(zip.SetArchivePassword(password));
+  if (password) {
+    EXPECT_TRUE(zip.SetArchivePassword(password));
+  }
   for (int i = 0; i < zip.GetEntryCount(); ++i) {
     CZipMemFile mem;
     try {

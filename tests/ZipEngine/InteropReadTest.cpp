@@ -70,7 +70,9 @@ TEST_P(InteropRead, EntriesReadExactly) {
   } catch (const CZipException& e) {
     FAIL() << "open failed with cause " << e.GetCause();
   }
-  if (c.password) ASSERT_TRUE(zip.SetArchivePassword(c.password));
+  if (c.password) {
+    ASSERT_TRUE(zip.SetArchivePassword(c.password));
+  }
   ASSERT_EQ(zip.GetEntryCount(), static_cast<int>(c.entries.size()));
   for (std::uint16_t i = 0; i < c.entries.size(); ++i) {
     const Expected& want = c.entries[i];
