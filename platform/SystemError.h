@@ -1,0 +1,23 @@
+// The host's last system error and its message.
+//
+// Windows: the calling thread's GetLastError code and the system's message
+// for a code (FormatMessageW, the user's default language). Other hosts have
+// no such code: LastSystemError is always 0 there, so callers fall back to
+// the C library's error number, and SystemErrorText gives the empty text.
+#ifndef KIV_PLATFORM_SYSTEMERROR_H_
+#define KIV_PLATFORM_SYSTEMERROR_H_
+
+#include <string>
+
+namespace kiv::platform {
+
+unsigned long LastSystemError();
+void SetLastSystemError(unsigned long code);
+
+// The system's message for code as the system gives it (trailing line break
+// included), or the empty text when it has none.
+std::wstring SystemErrorText(unsigned long code);
+
+}  // namespace kiv::platform
+
+#endif  // KIV_PLATFORM_SYSTEMERROR_H_
