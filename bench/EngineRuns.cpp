@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "ZipArchive.h"
-#include "ZipMemFile.h"
+#include "ZipEngine/ZipArchive.h"
+#include "ZipEngine/ZipMemFile.h"
 
 namespace bench {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "InteropSupport.h"
-#include "ZipException.h"
+#include "ZipEngine/ZipException.h"
 
 namespace {
 
@@ -139,8 +139,10 @@ std::vector<DamageCase> Cases() {
       {"EncryptedDataFlipped", "encrypted.zip", L"secret",
        [](Bytes& b, const Layout& l) { b.at(l.Data(1) + 40) ^= 0x01; }, {101, 102, 504}},
       // zip64.zip: the classic end record defers to the ZIP64 end record.
-      {"Zip64LocatorBeyondFile", "zip64.zip", nullptr,
-       [](Bytes& b, const Layout& l) { Put32(b, l.eocd - 20 + 8, 0x7FFFFFF0); }, {101, 116}},
+      // A locator pointing astray is forgiven (the record lies right before
+      // it), but not a ZIP64 end record that is not one.
+      {"Zip64EndRecordSignatureBroken", "zip64.zip", nullptr,
+       [](Bytes& b, const Layout& l) { b.at(l.U32(l.eocd - 20 + 8)) = 'X'; }, {101, 116}},
       {"Zip64CountOverLimit", "zip64.zip", nullptr,
        [](Bytes& b, const Layout& l) {
          std::size_t z64 = l.U32(l.eocd - 20 + 8);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "InteropSupport.h"
-#include "ZipException.h"
-#include "ZipFileHeader.h"
+#include "ZipEngine/ZipException.h"
+#include "ZipEngine/ZipFileHeader.h"
 
 namespace {
 

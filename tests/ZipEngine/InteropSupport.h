@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "ZipArchive.h"
-#include "ZipMemFile.h"
+#include "ZipEngine/ZipArchive.h"
+#include "ZipEngine/ZipMemFile.h"
 
 namespace interop {
 
