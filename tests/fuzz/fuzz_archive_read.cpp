@@ -4,6 +4,7 @@
 // exception, a name that cannot be found again) is a fault.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -16,9 +17,9 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken expectation is a fault: say which, then crash for libFuzzer.
+#define Check(condition) \
+  ((condition) ? void() : (std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 void ExtractEntry(CZipArchive& zip, std::uint16_t index, const CZipFileHeader& header) {
   CZipMemFile mem;
@@ -42,7 +43,8 @@ void ReadAll(CZipArchive& zip) {
     CZipFileHeader header;
     Check(zip.GetEntryInfo(header, index));
     const std::wstring name = zip.GetEntryName(header);
-    Check(zip.FindEntry(name.c_str()) >= 0);
+    // A name holding U+0000 cannot be asked for through a C string.
+    if (name.find(L'\0') == std::wstring::npos) Check(zip.FindEntry(name.c_str()) >= 0);
     ExtractEntry(zip, index, header);
   }
   CZipFileHeader past;

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <optional>
 #include <string>
@@ -28,9 +29,9 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken expectation is a fault: say which, then crash for libFuzzer.
+#define Check(condition) \
+  ((condition) ? void() : (std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 // Reads operands; past the end every byte is 0.
 class Input {
@@ -51,6 +52,17 @@ class Input {
   std::size_t size_;
   std::size_t at_ = 0;
 };
+
+// KIV_FUZZ_TRACE=1 prints each call, for reading a crash input.
+bool Tracing() {
+  static const bool on = std::getenv("KIV_FUZZ_TRACE") != nullptr;
+  return on;
+}
+
+template <typename... Args>
+void Trace(const char* format, Args... args) {
+  if (Tracing()) std::fprintf(stderr, format, args...);
+}
 
 std::uint64_t Address(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
 
@@ -92,6 +104,7 @@ class Session {
       if (std::string(KivZipGetLastError()) != "Index Out of Bounds.") count = 1;
     }
     entries_.assign(count, std::nullopt);
+    Trace("open: %zu entries\n", count);
     return true;
   }
 
@@ -130,12 +143,15 @@ class Session {
     const std::string name = EntryName(in.Counted());
     const std::string data = in.Counted();
     const std::int32_t replaced = KivZipFindFile(handle_, name.c_str());
+    cacheIndex_ = -1;
     const std::string count = std::to_string(data.size());
     const std::int32_t added = KivZipAddFile(handle_, name.c_str(), Address(data.data()),
                                              count.c_str(), level);
     if (replaced > 0 && static_cast<std::size_t>(replaced) <= entries_.size()) {
       entries_.erase(entries_.begin() + (replaced - 1));
     }
+    Trace("add '%s' (%zu bytes, level %d, replacing %d): %d\n", name.c_str(), data.size(),
+          static_cast<int>(level), replaced, added);
     if (added == 1) {
       // A name that ends in a slash makes a folder entry, which has no data to give back.
       const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
@@ -147,8 +163,10 @@ class Session {
 
   void Remove(std::int32_t index) {
     const std::int32_t removed = KivZipRemoveFile(handle_, index);
+    Trace("remove %d: %d\n", index, removed);
     const bool inRange = index >= 1 && static_cast<std::size_t>(index) <= entries_.size();
     if (modelValid_) Check((removed == 1) == inRange);
+    if (removed == 1) cacheIndex_ = -1;
     if (removed == 1 && inRange) entries_.erase(entries_.begin() + (index - 1));
   }
 
@@ -156,27 +174,40 @@ class Session {
   void Extract(std::int32_t index, std::uint8_t piece) {
     const std::string size = KivZipExtractFile(handle_, index, 0, "0");
     const std::string error = KivZipGetLastError();
+    Trace("extract %d: '%s' '%s'\n", index, size.c_str(), error.c_str());
+    if (error == "Index Out of Bounds.") return;  // the cache is untouched
+    if (!error.empty()) {
+      cacheIndex_ = -1;  // a failure empties the cache
+    } else if (cacheIndex_ != index) {
+      cacheIndex_ = index;
+      cachePosition_ = 0;
+    }
     const bool known = modelValid_ && index >= 1 &&
                        static_cast<std::size_t>(index) <= entries_.size() && entries_[index - 1];
     if (!known) return;
     const std::string& expected = *entries_[index - 1];
     Check(error.empty());
     Check(size == std::to_string(expected.size()));
-    std::string got(expected.size(), '\0');
+    // The cache goes on from where the last copy of this entry stopped.
+    const std::size_t start = std::min(cachePosition_, expected.size());
+    std::string got;
     const std::size_t step = piece == 0 ? 1 : piece;
     const std::string stepText = std::to_string(step);
-    for (std::size_t at = 0; at < got.size(); at += step) {
+    while (got.size() < expected.size() - start) {
       // The last piece asks for more than is left: the copy must stop at the end.
       std::string room(step, '\0');
       KivZipExtractFile(handle_, index, Address(room.data()), stepText.c_str());
-      got.replace(at, std::min(step, got.size() - at), room, 0, std::min(step, got.size() - at));
+      got.append(room, 0, std::min(step, expected.size() - start - got.size()));
     }
-    Check(got == expected);
+    Check(got == expected.substr(start));
+    cachePosition_ = expected.size();
   }
 
   void Reopen() {
     KivZipClose(handle_);
+    cacheIndex_ = -1;
     const bool closed = std::string(KivZipGetLastError()).empty();
+    Trace("close: '%s'\n", KivZipGetLastError());
     handle_ = 0;
     auto before = std::move(entries_);
     const bool opened = Open();
@@ -201,6 +232,9 @@ class Session {
   KivZipHandle handle_ = 0;
   std::vector<std::optional<std::string>> entries_;
   bool modelValid_ = true;
+  // The extraction cache's key (this handle's index) and copy position.
+  std::int32_t cacheIndex_ = -1;
+  std::size_t cachePosition_ = 0;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // valid text must round-trip, and any input must give valid output.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -11,9 +12,9 @@
 
 namespace {
 
-void Check(bool condition) {
-  if (!condition) std::abort();
-}
+// A broken expectation is a fault: say which, then crash for libFuzzer.
+#define Check(condition) \
+  ((condition) ? void() : (std::fprintf(stderr, "check failed: %s (line %d)\n", #condition, __LINE__), std::abort()))
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
