@@ -18,6 +18,11 @@ constexpr std::uint32_t kMinChunk = 4096;
 // Deflate turns one input byte into at most about 1032 output bytes; a
 // declared size beyond that is a lie and earns no memory.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// The most one entry may hold in memory: the largest size the classic
+// records state and one copy through the exports can deliver. A ZIP64 size
+// beyond it would have a small archive claim (and a bomb fill) any amount
+// of memory, so it fails as memory exhausted before anything is allocated.
+constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFu;
 // Largest output window handed to zlib at once (its counts are 32-bit).
 constexpr std::uint64_t kMaxWindow = 1u << 30;
 
@@ -62,6 +67,7 @@ void CZipArchive::ExtractInto(const CZipFileHeader& header, std::uint64_t limit,
                               CZipMemFile& mem, std::uint32_t bufferSize) {
   const zipengine::CentralRecord& r = header.Record();
   if (r.method != zipengine::kMethodStored && r.method != zipengine::kMethodDeflated) Damaged();
+  if (r.uncompressedSize > kMaxEntrySize) throw CZipException(CZipException::memError);
   char fixed[zipengine::kLocalHeaderSize];
   file_->ReadAt(r.localHeaderOffset, fixed, sizeof fixed);
   const zipengine::LocalHeader local =

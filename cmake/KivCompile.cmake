@@ -27,6 +27,14 @@ if(KIV_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+if(KIV_FUZZ)
+  # Coverage for libFuzzer in every library; the fuzz targets add the
+  # fuzzer's own main (-fsanitize=fuzzer) themselves.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                      -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(WIN32)
   # The mingw runtime goes into each binary: no libgcc/libstdc++/winpthread DLLs.
   add_link_options(-static -static-libgcc -static-libstdc++)
