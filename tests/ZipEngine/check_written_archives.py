@@ -1,0 +1,77 @@
+#!/usr/bin/env python3
+"""Checks the archives InteropWriteTest wrote with the real tools.
+
+Usage: check_written_archives.py DIR
+DIR/manifest.tsv lines:
+  E <archive> <password or empty> <name> <size> <crc32 hex>   one per entry, in order
+  C <archive> <fixture>   the archive comment must equal that of fixtures/<fixture>
+"""
+import collections
+import os
+import subprocess
+import sys
+import zipfile
+import zlib
+
+
+def check(path, password, entries, comment_of):
+    problems = []
+    pw = ["-P", password] if password else []
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    t = subprocess.run(["unzip", "-tq", *pw, path], capture_output=True, text=True, env=env)
+    if t.returncode != 0:
+        problems.append(f"unzip -t exit {t.returncode}: {t.stdout.strip()} {t.stderr.strip()}")
+    listed = subprocess.run(["unzip", "-Z1", path], capture_output=True, env=env).stdout.decode("utf-8", "replace")
+    names = [e[0] for e in entries]
+    if listed.splitlines() != names:
+        problems.append(f"unzip lists {listed.splitlines()}, expected {names}")
+    with zipfile.ZipFile(path) as z:
+        if password:
+            z.setpassword(password.encode())
+        if z.namelist() != names:
+            problems.append(f"zipfile lists {z.namelist()}, expected {names}")
+        bad = z.testzip()
+        if bad is not None:
+            problems.append(f"zipfile.testzip: first bad entry {bad}")
+        for name, size, crc in entries:
+            if name not in z.namelist():
+                continue
+            data = z.read(name)
+            if len(data) != int(size) or f"{zlib.crc32(data):08x}" != crc:
+                problems.append(f"{name}: {len(data)} bytes crc {zlib.crc32(data):08x}, expected {size} {crc}")
+        if comment_of:
+            fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", comment_of)
+            with zipfile.ZipFile(fixture) as original:
+                if z.comment != original.comment:
+                    problems.append(f"comment {z.comment!r}, expected {original.comment!r}")
+    return problems
+
+
+def main():
+    folder = sys.argv[1]
+    entries = collections.OrderedDict()
+    passwords, comments = {}, {}
+    with open(os.path.join(folder, "manifest.tsv"), encoding="utf-8") as f:
+        for line in f:
+            fields = line.rstrip("\n").split("\t")
+            if fields[0] == "E":
+                _, archive, password, name, size, crc = fields
+                entries.setdefault(archive, []).append((name, size, crc))
+                passwords[archive] = password
+            elif fields[0] == "C":
+                comments[fields[1]] = fields[2]
+    if not entries:
+        print("no archives listed")
+        return 1
+    failed = 0
+    for archive, listed in entries.items():
+        problems = check(os.path.join(folder, archive), passwords[archive], listed, comments.get(archive))
+        print(f"{'FAIL' if problems else 'ok  '} {archive}")
+        for p in problems:
+            print(f"     {p}")
+        failed += bool(problems)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
