@@ -12,12 +12,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ZipEngine/ZipException.h"
 #include "ZipEngine/ZipFileHeader.h"
 #include "ZipEngine/ZipMemFile.h"
+#include "ZipEngine/NameIndex.h"
 
 namespace zipengine {
 class Deflater;
@@ -129,8 +129,7 @@ class CZipArchive {
   std::unique_ptr<zipengine::Inflater> inflater_;
   std::unique_ptr<zipengine::Deflater> deflater_;
   std::vector<CZipFileHeader> entries_;  // in the order of their data
-  // Case-folded name -> index; several entries may share a name.
-  std::unordered_multimap<std::wstring, std::uint32_t> nameIndex_;
+  zipengine::NameIndex nameIndex_;
   std::uint64_t entriesEnd_ = 0;  // where the next entry (or the directory) goes
   std::string comment_;
   std::string password_;
