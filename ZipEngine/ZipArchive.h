@@ -21,6 +21,7 @@
 
 namespace zipengine {
 class Deflater;
+class EntrySource;
 class Inflater;
 class StagedWriter;
 class ZipCrypto;
@@ -116,8 +117,9 @@ class CZipArchive {
 
   void ExtractInto(const CZipFileHeader& header, std::uint64_t limit, CZipMemFile& mem,
                    std::uint32_t bufferSize);
-  void InflateInto(std::uint64_t offset, std::uint64_t size, std::uint64_t declared,
-                   zipengine::ZipCrypto* crypto, CZipMemFile& mem, std::uint32_t chunk);
+  // Returns the CRC-32 of the bytes appended.
+  std::uint32_t InflateInto(zipengine::EntrySource& source, std::uint64_t declared,
+                            CZipMemFile& mem);
 
   void WriteEntry(zipengine::CentralRecord& record, const CZipMemFile& mem, int level);
   void WriteDeflated(zipengine::StagedWriter& out, const unsigned char* data,
