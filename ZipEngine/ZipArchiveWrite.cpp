@@ -156,20 +156,12 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
   const std::uint64_t gap = end - start;
   try {
     MoveBytes(end, start, entriesEnd_ - end);
-    const std::wstring key = zipengine::FoldCase(entries_[index].GetFileName());
     entries_.erase(entries_.begin() + index);
-    for (std::size_t i = index; i < entries_.size(); ++i) entries_[i].Record().localHeaderOffset -= gap;
+    for (std::size_t i = index; i < entries_.size(); ++i) {
+      entries_[i].Record().localHeaderOffset -= gap;
+    }
     entriesEnd_ -= gap;
-    auto [first, last] = nameIndex_.equal_range(key);
-    for (auto it = first; it != last; ++it) {
-      if (it->second == index) {
-        nameIndex_.erase(it);
-        break;
-      }
-    }
-    for (auto& [name, at] : nameIndex_) {
-      if (at > index) --at;
-    }
+    nameIndex_.Remove(index);
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError);
   }

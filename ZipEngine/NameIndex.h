@@ -1,0 +1,51 @@
+// Entry lookup by case-folded name: an open-addressing hash table whose
+// slots point into one pool of folded names, so a lookup touches about two
+// cache lines however many entries there are. Several entries may share a
+// folded name; lookups give the lowest index.
+#ifndef KIV_ZIPENGINE_NAMEINDEX_H_
+#define KIV_ZIPENGINE_NAMEINDEX_H_
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace zipengine {
+
+class NameIndex {
+ public:
+  void Clear();
+  // REQUIRES: index is the number of names added and not removed (names
+  // are added in index order).
+  void Add(std::wstring_view name, std::uint32_t index);
+  // Forgets index and moves every later index down by one.
+  void Remove(std::uint32_t index);
+  // The lowest index whose name folds to the same text as name and for
+  // which accept(index) holds, or -1.
+  int Find(std::wstring_view name,
+           const std::function<bool(std::uint32_t)>& accept = nullptr) const;
+
+ private:
+  struct Slot {
+    std::uint32_t hash;
+    std::uint32_t index;  // kEmpty when free
+    std::uint32_t offset; // of the folded name in pool_
+    std::uint32_t length;
+  };
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
+
+  static std::uint32_t Hash(std::wstring_view name);
+  bool Matches(const Slot& slot, std::wstring_view name) const;
+  void Place(const Slot& slot);
+  void Rehash(std::size_t capacity);
+  void CompactPool();
+
+  std::vector<Slot> slots_;      // power-of-two size, at most half full
+  std::vector<char16_t> pool_;   // folded names, one after another
+  std::size_t count_ = 0;
+  std::size_t livePool_ = 0;     // units of pool_ still named by a slot
+};
+
+}  // namespace zipengine
+
+#endif  // KIV_ZIPENGINE_NAMEINDEX_H_
