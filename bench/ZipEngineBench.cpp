@@ -2,7 +2,7 @@
 //
 // Measures the engine's add and extract against the zlib limit on the same
 // buffers, and FindEntry at 1,000 and 65,535 entries. Each figure is the best
-// of the repetitions (default 3). Archives go to the work directory (default:
+// of the repetitions (default 5). Archives go to the work directory (default:
 // the system's temporary directory) and are removed afterwards.
 #include <algorithm>
 #include <cstdio>
@@ -92,7 +92,7 @@ void KeepFreedMemory() {
 int main(int argc, char** argv) {
   KeepFreedMemory();
   try {
-    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();
     RunFindEntry(dir, repetitions);
     RunSet(bench::MakeSmallFiles(), dir, repetitions);
