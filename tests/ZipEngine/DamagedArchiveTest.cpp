@@ -231,15 +231,23 @@ TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
 
 // Any single damaged byte: a known cause or, where the byte does not
 // matter (a time, an attribute), success; never a crash or another cause.
+// One fixture per reading path: plain, encrypted, descriptors, ZIP64
+// records, Unicode Path fields, a stub in front.
 TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
-  const Bytes bytes = ReadAll(Fixture("deflated.zip"));
   const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 506};
-  for (std::size_t at = 0; at < bytes.size(); ++at) {
-    Bytes damaged = bytes;
-    damaged[at] ^= 0xFF;
-    WriteAll("damaged_sweep.zip", damaged);
-    int cause = FirstCause(L"damaged_sweep.zip", nullptr);
-    ASSERT_TRUE(known.count(cause)) << "byte " << at << ": cause " << cause;
+  const std::pair<const char*, const wchar_t*> fixtures[] = {
+      {"deflated.zip", nullptr},         {"encrypted.zip", L"secret"},   {"descriptor_nosig.zip", nullptr},
+      {"streamed_pipe.zip", nullptr},    {"zip64.zip", nullptr},         {"unicode_extra.zip", nullptr},
+      {"sfx_unadjusted.zip", nullptr}};
+  for (const auto& [fixture, password] : fixtures) {
+    const Bytes bytes = ReadAll(Fixture(fixture));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      Bytes damaged = bytes;
+      damaged[at] ^= 0xFF;
+      WriteAll("damaged_sweep.zip", damaged);
+      int cause = FirstCause(L"damaged_sweep.zip", password);
+      ASSERT_TRUE(known.count(cause)) << fixture << " byte " << at << ": cause " << cause;
+    }
   }
 }
 
