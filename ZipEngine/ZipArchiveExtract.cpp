@@ -7,6 +7,7 @@
 
 #include "ZipEngine/ZipArchive.h"
 #include "ZipEngine/EntrySource.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipCrypto.h"
 #include "ZipEngine/ZipPath.h"
@@ -67,9 +68,9 @@ void CZipArchive::ExtractInto(const CZipFileHeader& header, std::uint64_t limit,
   const zipengine::CentralRecord& r = header.Record();
   if (r.method != zipengine::kMethodStored && r.method != zipengine::kMethodDeflated) Damaged();
   const std::uint32_t chunk = std::clamp(bufferSize, kMinChunk, kMaxChunk);
-  zipengine::EntrySource source(*file_, ioBuffer_, chunk, r.localHeaderOffset, limit,
-                                zipengine::kLocalHeaderSize + r.name.size());
-  const std::string_view head = source.Head();
+  zipengine::EntrySource source(*file_, *readAhead_, ioBuffer_, chunk, r.localHeaderOffset,
+                                limit, entriesEnd_);
+  const std::string_view head = source.Head(zipengine::kLocalHeaderSize);
   if (head.size() < zipengine::kLocalHeaderSize) Damaged();
   const zipengine::LocalHeader local =
       zipengine::ReadLocalHeader(head.substr(0, zipengine::kLocalHeaderSize));
@@ -113,9 +114,9 @@ std::uint32_t CZipArchive::InflateInto(zipengine::EntrySource& source, std::uint
   std::uint32_t crc = 0;
   for (;;) {
     if (z.avail_in == 0) {
-      unsigned char* piece = nullptr;
+      const unsigned char* piece = nullptr;
       const std::size_t n = source.NextPiece(piece);
-      z.next_in = piece;
+      z.next_in = const_cast<unsigned char*>(piece);  // zlib only reads it
       z.avail_in = static_cast<uInt>(n);
     }
     // Past the declared size one spare byte shows whether more would come.
