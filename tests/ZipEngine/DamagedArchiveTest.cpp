@@ -73,6 +73,8 @@ struct DamageCase {
   std::set<int> causes;  // acceptable causes; more than one where the order of checks is the engine's choice
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
+
 std::vector<DamageCase> Cases() {
   return {
       {"EmptyFile", "deflated.zip", nullptr, [](Bytes& b, const Layout&) { b.clear(); }, {116}},
@@ -216,6 +218,44 @@ TEST(DamagedRecovery, OtherEntriesStillExtractAfterACrcFailure) {
   zip.CloseEntry();
   EXPECT_EQ(Text(good), kHello);
   EXPECT_NO_THROW(zip.CloseArchive());
+}
+
+// Every cut of the file loses (part of) the end record.
+TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
+  const Bytes bytes = ReadAll(Fixture("deflated.zip"));
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    WriteAll("damaged_sweep.zip", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    ASSERT_EQ(FirstCause(L"damaged_sweep.zip", nullptr), 116) << "cut at " << size;
+  }
+}
+
+// Any single damaged byte: a known cause or, where the byte does not
+// matter (a time, an attribute), success; never a crash or another cause.
+TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
+  const Bytes bytes = ReadAll(Fixture("deflated.zip"));
+  const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 506};
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    Bytes damaged = bytes;
+    damaged[at] ^= 0xFF;
+    WriteAll("damaged_sweep.zip", damaged);
+    int cause = FirstCause(L"damaged_sweep.zip", nullptr);
+    ASSERT_TRUE(known.count(cause)) << "byte " << at << ": cause " << cause;
+  }
+}
+
+// A header claiming 4 GiB over 2 KiB of deflate data: the reservation is
+// bounded by what the data can inflate to, not taken from the claim.
+TEST(DamagedRecovery, HugeClaimedSizeReservesLittle) {
+  Bytes bytes = ReadAll(Fixture("deflated.zip"));
+  Layout layout(bytes);
+  BothHeaders(bytes, layout, 1, 24, 22, 0xFFFFFFF0);
+  WriteAll("damaged_claim.zip", bytes);
+  CZipArchive zip;
+  zip.OpenArchive(L"damaged_claim.zip", CZipArchive::zipOpen);
+  CZipMemFile mem;
+  EXPECT_THROW(zip.ExtractEntryToMemory(1, mem), CZipException);
+  zip.CloseEntry(nullptr, true);
+  EXPECT_LT(mem.GetCapacity(), 16u << 20);
 }
 
 }  // namespace

@@ -35,7 +35,8 @@ inline void WriteAll(const std::filesystem::path& path, const Bytes& bytes) {
 // working directory, never on the committed file.
 inline std::wstring ScratchCopy(const std::string& fixture, const std::string& scratchName) {
   std::filesystem::path scratch = scratchName;
-  std::filesystem::copy_file(Fixture(fixture), scratch, std::filesystem::copy_options::overwrite_existing);
+  // Not filesystem::copy_file: mingw's refuses to overwrite under Wine.
+  WriteAll(scratch, ReadAll(Fixture(fixture)));
   return scratch.wstring();
 }
 

@@ -38,7 +38,7 @@ class WrittenArchive {
   // Re-opens an archive copied from a fixture, keeping what it holds.
   WrittenArchive(const std::string& file, const std::string& fixture, std::vector<Added> existing)
       : path_(std::filesystem::path(KIV_INTEROP_OUT_DIR) / file), file_(file), entries_(std::move(existing)) {
-    std::filesystem::copy_file(Fixture(fixture), path_, std::filesystem::copy_options::overwrite_existing);
+    WriteAll(path_, ReadAll(Fixture(fixture)));
     zip_.OpenArchive(path_.wstring().c_str(), CZipArchive::zipOpen);
   }
 
@@ -143,7 +143,9 @@ TEST_F(InteropWrite, NonAsciiNames) {
 TEST_F(InteropWrite, AfterDeletionsAtStartMiddleAndEnd) {
   WrittenArchive a("deleted.zip");
   for (int i = 0; i < 7; ++i) {
-    std::string n = "e" + std::to_string(i) + ".txt";
+    char name[16];  // not "e" + to_string(i): GCC 12 at -O3 warns falsely (-Wrestrict)
+    std::snprintf(name, sizeof name, "e%d.txt", i);
+    std::string n = name;
     a.Add(std::wstring(n.begin(), n.end()).c_str(), n, kLines.substr(0, 1000 * (i + 1)), i % 2 ? 0 : 6);
   }
   a.Delete(6);
