@@ -21,9 +21,13 @@ std::uint32_t NameIndex::Hash(std::wstring_view name) {
   return static_cast<std::uint32_t>(h ^ (h >> 32));
 }
 
+const char16_t* NameIndex::Folded(const Slot& slot) const {
+  return slot.length <= kInline ? slot.inlined : pool_.data() + slot.offset;
+}
+
 bool NameIndex::Matches(const Slot& slot, std::wstring_view name) const {
   if (slot.length != name.size()) return false;
-  const char16_t* folded = pool_.data() + slot.offset;
+  const char16_t* folded = Folded(slot);
   for (std::size_t i = 0; i < name.size(); ++i) {
     if (folded[i] != static_cast<char16_t>(FoldCase(name[i]))) return false;
   }
@@ -38,11 +42,12 @@ void NameIndex::Place(const Slot& slot) {
 }
 
 void NameIndex::Rehash(std::size_t capacity) {
-  std::vector<Slot> old = std::move(slots_);
-  slots_.assign(capacity, Slot{0, kEmpty, 0, 0});
-  for (const Slot& slot : old) {
+  spare_.swap(slots_);
+  slots_.assign(capacity, Slot{0, kEmpty, 0, 0, {}});
+  for (const Slot& slot : spare_) {
     if (slot.index != kEmpty) Place(slot);
   }
+  spare_.clear();
 }
 
 void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
@@ -50,12 +55,18 @@ void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
   if (pool_.size() + name.size() > kMaxPool && livePool_ < pool_.size()) CompactPool();
   if (pool_.size() + name.size() > kMaxPool) throw CZipException(CZipException::memError);
   if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
-  Slot slot{Hash(name), index, static_cast<std::uint32_t>(pool_.size()),
-            static_cast<std::uint32_t>(name.size())};
-  for (wchar_t c : name) pool_.push_back(static_cast<char16_t>(FoldCase(c)));
+  Slot slot{Hash(name), index, 0, static_cast<std::uint16_t>(name.size()), {}};
+  if (name.size() <= kInline) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      slot.inlined[i] = static_cast<char16_t>(FoldCase(name[i]));
+    }
+  } else {
+    slot.offset = static_cast<std::uint32_t>(pool_.size());
+    for (wchar_t c : name) pool_.push_back(static_cast<char16_t>(FoldCase(c)));
+    livePool_ += name.size();
+  }
   Place(slot);
   ++count_;
-  livePool_ += name.size();
 }
 
 void NameIndex::Remove(std::uint32_t index) {
@@ -63,7 +74,7 @@ void NameIndex::Remove(std::uint32_t index) {
   for (Slot& slot : slots_) {
     if (slot.index == kEmpty) continue;
     if (slot.index == index && !removed) {
-      livePool_ -= slot.length;
+      if (slot.length > kInline) livePool_ -= slot.length;
       slot.index = kEmpty;
       removed = true;
     } else if (slot.index > index) {
@@ -85,7 +96,7 @@ void NameIndex::CompactPool() {
   std::vector<char16_t> pool;
   pool.reserve(livePool_);
   for (Slot& slot : slots_) {
-    if (slot.index == kEmpty) continue;
+    if (slot.index == kEmpty || slot.length <= kInline) continue;
     const auto offset = static_cast<std::uint32_t>(pool.size());
     pool.insert(pool.end(), pool_.begin() + slot.offset,
                 pool_.begin() + slot.offset + slot.length);

@@ -1,7 +1,8 @@
-// Entry lookup by case-folded name: an open-addressing hash table whose
-// slots point into one pool of folded names, so a lookup touches about two
-// cache lines however many entries there are. Several entries may share a
-// folded name; lookups give the lowest index.
+// Entry lookup by case-folded name: an open-addressing hash table of
+// cache-line slots that hold short folded names themselves (longer ones
+// live in one pool), so a lookup touches one or two cache lines however
+// many entries there are. Several entries may share a folded name; lookups
+// give the lowest index.
 #ifndef KIV_ZIPENGINE_NAMEINDEX_H_
 #define KIV_ZIPENGINE_NAMEINDEX_H_
 
@@ -26,16 +27,19 @@ class NameIndex {
            const std::function<bool(std::uint32_t)>& accept = nullptr) const;
 
  private:
-  struct Slot {
+  static constexpr std::size_t kInline = 25;
+  struct alignas(64) Slot {
     std::uint32_t hash;
-    std::uint32_t index;  // kEmpty when free
-    std::uint32_t offset; // of the folded name in pool_
-    std::uint32_t length;
+    std::uint32_t index;   // kEmpty when free
+    std::uint32_t offset;  // of the folded name in pool_, when not inline
+    std::uint16_t length;
+    char16_t inlined[kInline];
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFFu;
 
   static std::uint32_t Hash(std::wstring_view name);
   bool Matches(const Slot& slot, std::wstring_view name) const;
+  const char16_t* Folded(const Slot& slot) const;
   void Place(const Slot& slot);
   void Rehash(std::size_t capacity);
   void CompactPool();
@@ -44,6 +48,7 @@ class NameIndex {
   std::vector<char16_t> pool_;   // folded names, one after another
   std::size_t count_ = 0;
   std::size_t livePool_ = 0;     // units of pool_ still named by a slot
+  std::vector<Slot> spare_;      // the old table during a rehash, kept for reuse
 };
 
 }  // namespace zipengine

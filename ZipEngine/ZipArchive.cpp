@@ -6,6 +6,7 @@
 #include "ZipEngine/CaseFold.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipDirectoryReader.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipPath.h"
 
 namespace {
@@ -32,12 +33,14 @@ bool SameName(std::wstring_view a, std::wstring_view b, bool ignoreCase) {
 CZipArchive::CZipArchive()
     : file_(std::make_unique<zipengine::ZipFile>()),
       inflater_(std::make_unique<zipengine::Inflater>()),
-      deflater_(std::make_unique<zipengine::Deflater>()) {}
+      deflater_(std::make_unique<zipengine::Deflater>()),
+      readAhead_(std::make_unique<zipengine::ReadAhead>()) {}
 
 CZipArchive::~CZipArchive() = default;
 
 void CZipArchive::Reset() noexcept {
   file_->Close();
+  readAhead_->Invalidate();
   entries_.clear();
   entries_.shrink_to_fit();
   nameIndex_.Clear();

@@ -23,6 +23,7 @@ namespace zipengine {
 class Deflater;
 class EntrySource;
 class Inflater;
+class ReadAhead;
 class StagedWriter;
 class ZipCrypto;
 class ZipFile;
@@ -130,6 +131,7 @@ class CZipArchive {
   std::unique_ptr<zipengine::ZipFile> file_;
   std::unique_ptr<zipengine::Inflater> inflater_;
   std::unique_ptr<zipengine::Deflater> deflater_;
+  std::unique_ptr<zipengine::ReadAhead> readAhead_;  // invalidated by every write
   std::vector<CZipFileHeader> entries_;  // in the order of their data
   zipengine::NameIndex nameIndex_;
   std::uint64_t entriesEnd_ = 0;  // where the next entry (or the directory) goes

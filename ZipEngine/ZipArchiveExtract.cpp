@@ -7,6 +7,7 @@
 
 #include "ZipEngine/ZipArchive.h"
 #include "ZipEngine/EntrySource.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipCrypto.h"
 #include "ZipEngine/ZipPath.h"
@@ -19,6 +20,11 @@ constexpr std::uint32_t kMinChunk = 4096;
 // Deflate turns one input byte into at most about 1032 output bytes; a
 // declared size beyond that is a lie and earns no memory.
 constexpr std::uint64_t kMaxDeflateRatio = 1032;
+// The most one entry may hold in memory: the largest size the classic
+// records state and one copy through the exports can deliver. A ZIP64 size
+// beyond it would have a small archive claim (and a bomb fill) any amount
+// of memory, so it fails as memory exhausted before anything is allocated.
+constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFu;
 // Largest output window handed to zlib at once: small enough that the CRC,
 // taken right after, finds the bytes still in the cache.
 constexpr std::uint64_t kMaxWindow = 1u << 18;
@@ -66,10 +72,11 @@ void CZipArchive::ExtractInto(const CZipFileHeader& header, std::uint64_t limit,
                               CZipMemFile& mem, std::uint32_t bufferSize) {
   const zipengine::CentralRecord& r = header.Record();
   if (r.method != zipengine::kMethodStored && r.method != zipengine::kMethodDeflated) Damaged();
+  if (r.uncompressedSize > kMaxEntrySize) throw CZipException(CZipException::memError);
   const std::uint32_t chunk = std::clamp(bufferSize, kMinChunk, kMaxChunk);
-  zipengine::EntrySource source(*file_, ioBuffer_, chunk, r.localHeaderOffset, limit,
-                                zipengine::kLocalHeaderSize + r.name.size());
-  const std::string_view head = source.Head();
+  zipengine::EntrySource source(*file_, *readAhead_, ioBuffer_, chunk, r.localHeaderOffset,
+                                limit, entriesEnd_);
+  const std::string_view head = source.Head(zipengine::kLocalHeaderSize);
   if (head.size() < zipengine::kLocalHeaderSize) Damaged();
   const zipengine::LocalHeader local =
       zipengine::ReadLocalHeader(head.substr(0, zipengine::kLocalHeaderSize));
@@ -113,9 +120,9 @@ std::uint32_t CZipArchive::InflateInto(zipengine::EntrySource& source, std::uint
   std::uint32_t crc = 0;
   for (;;) {
     if (z.avail_in == 0) {
-      unsigned char* piece = nullptr;
+      const unsigned char* piece = nullptr;
       const std::size_t n = source.NextPiece(piece);
-      z.next_in = piece;
+      z.next_in = const_cast<unsigned char*>(piece);  // zlib only reads it
       z.avail_in = static_cast<uInt>(n);
     }
     // Past the declared size one spare byte shows whether more would come.

@@ -9,6 +9,7 @@
 #include "ZipEngine/ZipArchive.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipCrypto.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipPath.h"
 #include "ZipEngine/ZipRecords.h"
 #include "ZipEngine/ZipText.h"
@@ -27,19 +28,27 @@ constexpr std::uint64_t kMaxDeflateIn = 1u << 30;
 constexpr std::uint64_t kLocalCompressedSizeAt = 18;
 
 // The time of the add as an MS-DOS date and time, local time. The engine is
-// used from one thread at a time, so the C library's shared result is safe.
+// used from one thread at a time, so the C library's shared result is safe;
+// the conversion is redone only when the second changes, as it is slow.
 void StampNow(zipengine::CentralRecord& r) {
+  static std::time_t lastTime = -1;
+  static std::uint16_t lastDate = 0, lastClock = 0;
   const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  if (t == nullptr || t->tm_year < 80) {
-    r.modDate = (1 << 5) | 1;  // 1980-01-01
-    r.modTime = 0;
-    return;
+  if (now != lastTime) {
+    const std::tm* t = std::localtime(&now);
+    if (t == nullptr || t->tm_year < 80) {
+      lastDate = (1 << 5) | 1;  // 1980-01-01
+      lastClock = 0;
+    } else {
+      lastDate = static_cast<std::uint16_t>(((t->tm_year - 80) << 9) | ((t->tm_mon + 1) << 5) |
+                                            t->tm_mday);
+      lastClock = static_cast<std::uint16_t>((t->tm_hour << 11) | (t->tm_min << 5) |
+                                             (t->tm_sec / 2));
+    }
+    lastTime = now;
   }
-  r.modDate = static_cast<std::uint16_t>(((t->tm_year - 80) << 9) | ((t->tm_mon + 1) << 5) |
-                                         t->tm_mday);
-  r.modTime = static_cast<std::uint16_t>((t->tm_hour << 11) | (t->tm_min << 5) |
-                                         (t->tm_sec / 2));
+  r.modDate = lastDate;
+  r.modTime = lastClock;
 }
 
 bool EndsWithSlash(std::wstring_view name) {
@@ -95,6 +104,7 @@ void CZipArchive::WriteEntry(zipengine::CentralRecord& r, const CZipMemFile& mem
     crypto = std::make_unique<zipengine::ZipCrypto>(password_);
   }
   r.localHeaderOffset = entriesEnd_;
+  readAhead_->Invalidate();
 
   zipengine::StagedWriter out(*file_, entriesEnd_, staging_);
   std::string header;
@@ -154,6 +164,7 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
   const std::uint64_t end =
       index + 1u < entries_.size() ? entries_[index + 1u].GetOffset() : entriesEnd_;
   const std::uint64_t gap = end - start;
+  readAhead_->Invalidate();
   try {
     MoveBytes(end, start, entriesEnd_ - end);
     entries_.erase(entries_.begin() + index);
@@ -203,6 +214,7 @@ void CZipArchive::WriteDirectory() {
   const auto directorySize = static_cast<std::uint32_t>(directory.size());
   zipengine::AppendEndRecord(directory, static_cast<std::uint16_t>(entries_.size()),
                              directorySize, static_cast<std::uint32_t>(entriesEnd_), comment_);
+  readAhead_->Invalidate();
   file_->WriteAt(entriesEnd_, directory.data(), directory.size());
   file_->Truncate(entriesEnd_ + directory.size());
 }

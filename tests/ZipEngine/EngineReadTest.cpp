@@ -204,6 +204,10 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
   const std::string plain = enginetest::Repeat("0123456789", 100);
   RawZip::Entry bigClaim = Deflated("bomb", plain);
   bigClaim.declaredSize = 0xFFFFFFFF - 1;  // 4 GiB claimed over a few bytes
+  RawZip::Entry zip64Claim = Deflated("zip64 bomb", plain);
+  zip64Claim.declaredSize = 0xFFFFFFFF;  // the real size is in the ZIP64 block: 5 GiB
+  zip64Claim.centralExtra = std::string("\x01\x00\x08\x00", 4);
+  RawZip::U64(zip64Claim.centralExtra, std::uint64_t{5} << 30);
   RawZip::Entry shortClaim = Deflated("short", plain);
   shortClaim.declaredSize = 999;
   RawZip::Entry longClaim = Deflated("long", plain);
@@ -224,6 +228,7 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
     int cause;
   } cases[] = {
       {"declared 4 GiB", bigClaim, CZipException::badZipFile},
+      {"declared beyond what memory may hold", zip64Claim, CZipException::memError},
       {"more data than declared", shortClaim, CZipException::badZipFile},
       {"less data than declared", longClaim, CZipException::badZipFile},
       {"unsupported method", bzip2, CZipException::badZipFile},
