@@ -145,6 +145,14 @@ std::vector<DamageCase> Cases() {
       // it), but not a ZIP64 end record that is not one.
       {"Zip64EndRecordSignatureBroken", "zip64.zip", nullptr,
        [](Bytes& b, const Layout& l) { b.at(l.U32(l.eocd - 20 + 8)) = 'X'; }, {101, 116}},
+      // hello.txt, stored: its ZIP64 extra field claims 1 TiB over 14 bytes.
+      // The sizes of a stored entry disagree: damage, not a memory shortage.
+      {"Zip64StoredSizeClaim", "zip64.zip", nullptr,
+       [](Bytes& b, const Layout& l) {
+         std::size_t extra = l.central[0] + 46 + l.U16(l.central[0] + 28);
+         Put32(b, extra + 4 + 4, 0xFF);  // high half of the 64-bit size
+       },
+       {101}},
       {"Zip64CountOverLimit", "zip64.zip", nullptr,
        [](Bytes& b, const Layout& l) {
          std::size_t z64 = l.U32(l.eocd - 20 + 8);
@@ -234,7 +242,8 @@ TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
 // One fixture per reading path: plain, encrypted, descriptors, ZIP64
 // records, Unicode Path fields, a stub in front.
 TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
-  const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 506};
+  // 505: a ZIP64 size beyond what memory may hold is refused before allocating.
+  const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 505, 506};
   const std::pair<const char*, const wchar_t*> fixtures[] = {
       {"deflated.zip", nullptr},         {"encrypted.zip", L"secret"},   {"descriptor_nosig.zip", nullptr},
       {"streamed_pipe.zip", nullptr},    {"zip64.zip", nullptr},         {"unicode_extra.zip", nullptr},
