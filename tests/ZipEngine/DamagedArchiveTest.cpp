@@ -4,7 +4,6 @@
 // reports the first failure's cause.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>

@@ -187,4 +187,19 @@ TEST_F(InteropWrite, SelfExtractorStubKept) {
   a.Finish("sfx.zip");
 }
 
+// Records that other tools wrote in ZIP64 form (sizes, offsets and end
+// record) though their values are small: changed archives stay readable.
+TEST_F(InteropWrite, ToolZip64ArchiveExtended) {
+  WrittenArchive a("zip64_extended.zip", "zip64.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}});
+  a.Add(L"added.txt", "added.txt", kHello);
+  a.Finish("zip64.zip");
+}
+
+TEST_F(InteropWrite, ToolZip64ArchiveShrunk) {
+  WrittenArchive a("zip64_shrunk.zip", "zip64.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}});
+  a.Delete(0);
+  a.Add(L"added.txt", "added.txt", kLines);
+  a.Finish();
+}
+
 }  // namespace

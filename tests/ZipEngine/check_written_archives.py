@@ -6,14 +6,32 @@ DIR/manifest.tsv lines:
   E <archive> <password or empty> <name> <size> <crc32 hex>   one per entry, in order
   K <archive> <fixture>   kept from fixtures/<fixture>: the archive comment,
                           and each of its entries still present keeps its
-                          central record (extra field, attributes, time, origin)
+                          central record (extra field but for ZIP64 data,
+                          attributes, time, origin, flags)
 """
 import collections
 import os
+import struct
 import subprocess
 import sys
 import zipfile
 import zlib
+
+
+def without_zip64(extra):
+    """The extra field less its ZIP64 block, which a writer drops when the
+    record's own fields hold the values again."""
+    out, at = b"", 0
+    while at + 4 <= len(extra):
+        tag, size = struct.unpack_from("<HH", extra, at)
+        if tag != 0x0001:
+            out += extra[at:at + 4 + size]
+        at += 4 + size
+    return out + extra[at:]
+
+
+def kept_record(info):
+    return (without_zip64(info.extra), info.external_attr, info.create_system, info.date_time, info.flag_bits)
 
 
 def check(path, password, entries, kept_from):
@@ -50,10 +68,8 @@ def check(path, password, entries, kept_from):
                     if old.filename not in z.namelist():
                         continue
                     new = z.getinfo(old.filename)
-                    for field in ("extra", "external_attr", "create_system", "date_time", "flag_bits"):
-                        if getattr(new, field) != getattr(old, field):
-                            problems.append(f"{old.filename}: {field} {getattr(new, field)!r}, "
-                                            f"was {getattr(old, field)!r}")
+                    if kept_record(new) != kept_record(old):
+                        problems.append(f"{old.filename}: record {kept_record(new)!r}, was {kept_record(old)!r}")
     return problems
 
 
