@@ -33,11 +33,27 @@ constexpr std::uint64_t kGrowWindow = 1u << 20;
 
 [[noreturn]] void Damaged() { throw CZipException(CZipException::badZipFile); }
 
-std::uint64_t ReservationFor(std::uint64_t compressed, std::uint64_t declared) {
+// The most that compressed bytes of deflate data can inflate to.
+std::uint64_t InflatedBound(std::uint64_t compressed) {
   if (compressed > std::numeric_limits<std::uint64_t>::max() / kMaxDeflateRatio - 1) {
-    return declared;
+    return std::numeric_limits<std::uint64_t>::max();
   }
-  return std::min(declared, (compressed + 1) * kMaxDeflateRatio);
+  return (compressed + 1) * kMaxDeflateRatio;
+}
+
+std::uint64_t ReservationFor(std::uint64_t compressed, std::uint64_t declared) {
+  return std::min(declared, InflatedBound(compressed));
+}
+
+// False when the record's sizes cannot both be true: such a record is
+// damage, whatever memory its declared size would take.
+bool SizesPossible(const zipengine::CentralRecord& r, bool encrypted) {
+  const std::uint64_t header = encrypted ? zipengine::kEncryptionHeaderSize : 0;
+  if (r.compressedSize < header) return false;
+  if (r.method == zipengine::kMethodStored) {
+    return r.compressedSize - header == r.uncompressedSize;
+  }
+  return r.uncompressedSize <= InflatedBound(r.compressedSize - header);
 }
 
 }  // namespace
@@ -72,6 +88,7 @@ void CZipArchive::ExtractInto(const CZipFileHeader& header, std::uint64_t limit,
                               CZipMemFile& mem, std::uint32_t bufferSize) {
   const zipengine::CentralRecord& r = header.Record();
   if (r.method != zipengine::kMethodStored && r.method != zipengine::kMethodDeflated) Damaged();
+  if (!SizesPossible(r, header.IsEncrypted())) Damaged();
   if (r.uncompressedSize > kMaxEntrySize) throw CZipException(CZipException::memError);
   const std::uint32_t chunk = std::clamp(bufferSize, kMinChunk, kMaxChunk);
   zipengine::EntrySource source(*file_, *readAhead_, ioBuffer_, chunk, r.localHeaderOffset,

@@ -4,7 +4,6 @@
 #include <ctime>
 #include <new>
 
-#include "ZipEngine/CaseFold.h"
 #include "ZipEngine/StagedWriter.h"
 #include "ZipEngine/ZipArchive.h"
 #include "ZipEngine/ZipCodec.h"
@@ -78,13 +77,15 @@ bool CZipArchive::AddEntryFromMemory(CZipMemFile& mem, const wchar_t* name, int 
       record.externalAttributes = kDosDirectoryAttribute;
     }
     StampNow(record);
+    // From the first byte written the old directory is gone: even a failed
+    // write leaves an archive that the close must write out again.
+    changed_ = true;
     WriteEntry(record, mem, std::clamp(level, -1, 9));
     entries_.emplace_back(std::move(record), wide);
     IndexName(static_cast<std::uint32_t>(entries_.size() - 1));
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError, wide);
   }
-  changed_ = true;
   return true;
 }
 
@@ -165,6 +166,7 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
       index + 1u < entries_.size() ? entries_[index + 1u].GetOffset() : entriesEnd_;
   const std::uint64_t gap = end - start;
   readAhead_->Invalidate();
+  changed_ = true;
   try {
     MoveBytes(end, start, entriesEnd_ - end);
     entries_.erase(entries_.begin() + index);

@@ -204,10 +204,16 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
   const std::string plain = enginetest::Repeat("0123456789", 100);
   RawZip::Entry bigClaim = Deflated("bomb", plain);
   bigClaim.declaredSize = 0xFFFFFFFF - 1;  // 4 GiB claimed over a few bytes
-  RawZip::Entry zip64Claim = Deflated("zip64 bomb", plain);
+  // 6 MiB of deflate data could inflate to 5 GiB: a claim that might be
+  // true, but more than one entry may hold.
+  RawZip::Entry zip64Claim = Stored("zip64 bomb", std::string(6u << 20, '\0'));
+  zip64Claim.method = 8;
   zip64Claim.declaredSize = 0xFFFFFFFF;  // the real size is in the ZIP64 block: 5 GiB
   zip64Claim.centralExtra = std::string("\x01\x00\x08\x00", 4);
   RawZip::U64(zip64Claim.centralExtra, std::uint64_t{5} << 30);
+  RawZip::Entry zip64Impossible = Deflated("impossible", plain);
+  zip64Impossible.declaredSize = 0xFFFFFFFF;
+  zip64Impossible.centralExtra = zip64Claim.centralExtra;
   RawZip::Entry shortClaim = Deflated("short", plain);
   shortClaim.declaredSize = 999;
   RawZip::Entry longClaim = Deflated("long", plain);
@@ -229,6 +235,7 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
   } cases[] = {
       {"declared 4 GiB", bigClaim, CZipException::badZipFile},
       {"declared beyond what memory may hold", zip64Claim, CZipException::memError},
+      {"declared beyond what its data can inflate to", zip64Impossible, CZipException::badZipFile},
       {"more data than declared", shortClaim, CZipException::badZipFile},
       {"less data than declared", longClaim, CZipException::badZipFile},
       {"unsupported method", bzip2, CZipException::badZipFile},
