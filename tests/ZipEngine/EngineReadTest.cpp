@@ -136,6 +136,28 @@ TEST_F(EngineRead, DataBeforeTheArchiveAndACommentAreAccepted) {
   EXPECT_EQ(Extract(zip, 1), "gamma");
 }
 
+TEST_F(EngineRead, UntouchedRecordsKeepTheirFieldsThroughChanges) {
+  RawZip raw;
+  raw.entries.push_back(Stored("gone", "to be deleted"));
+  RawZip::Entry kept = Stored("kept", "kept data");
+  kept.centralExtra = std::string("\xFE\xCA\x04\x00keep", 8);
+  raw.entries.push_back(kept);
+  CZipArchive zip;
+  Open(zip, raw.Build());
+  zip.DeleteEntry(0);
+  ASSERT_TRUE(enginetest::Add(zip, L"new", "new data"));
+  zip.CloseArchive();
+  const std::string bytes = enginetest::ReadFile(FsPath("raw.zip"));
+  EXPECT_NE(bytes.find(kept.centralExtra), std::string::npos);
+  zip.OpenArchive(Path("raw.zip").c_str(), CZipArchive::zipOpen);
+  CZipFileHeader header;
+  ASSERT_TRUE(zip.GetEntryInfo(header, 0));
+  EXPECT_EQ(zip.GetEntryName(header), L"kept");
+  EXPECT_EQ(header.GetModDate(), 0x21);  // the builder's date, not the time of the change
+  EXPECT_EQ(Extract(zip, 0), "kept data");
+  EXPECT_EQ(Extract(zip, 1), "new data");
+}
+
 TEST_F(EngineRead, DataDescriptorsWithAndWithoutSignature) {
   RawZip raw;
   for (bool signature : {true, false}) {
