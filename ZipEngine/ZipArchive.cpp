@@ -6,6 +6,7 @@
 #include "ZipEngine/CaseFold.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipDirectoryReader.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipPath.h"
 
 namespace {
@@ -32,15 +33,17 @@ bool SameName(std::wstring_view a, std::wstring_view b, bool ignoreCase) {
 CZipArchive::CZipArchive()
     : file_(std::make_unique<zipengine::ZipFile>()),
       inflater_(std::make_unique<zipengine::Inflater>()),
-      deflater_(std::make_unique<zipengine::Deflater>()) {}
+      deflater_(std::make_unique<zipengine::Deflater>()),
+      readAhead_(std::make_unique<zipengine::ReadAhead>()) {}
 
 CZipArchive::~CZipArchive() = default;
 
 void CZipArchive::Reset() noexcept {
   file_->Close();
+  readAhead_->Invalidate();
   entries_.clear();
   entries_.shrink_to_fit();
-  nameIndex_.clear();
+  nameIndex_.Clear();
   entriesEnd_ = 0;
   comment_.clear();
   password_.clear();
@@ -86,13 +89,12 @@ void CZipArchive::ReadExisting() {
 }
 
 void CZipArchive::RebuildNameIndex() {
-  nameIndex_.clear();
-  nameIndex_.reserve(entries_.size());
+  nameIndex_.Clear();
   for (std::uint32_t i = 0; i < entries_.size(); ++i) IndexName(i);
 }
 
 void CZipArchive::IndexName(std::uint32_t index) {
-  nameIndex_.emplace(zipengine::FoldCase(entries_[index].GetFileName()), index);
+  nameIndex_.Add(entries_[index].GetFileName(), index);
 }
 
 void CZipArchive::CloseArchive(int afterException, bool /*updateTimeStamp*/) {
@@ -152,14 +154,10 @@ int CZipArchive::FindEntry(const wchar_t* name, int caseMode, bool nameOnly) con
     }
     return -1;
   }
-  const auto [first, last] = nameIndex_.equal_range(zipengine::FoldCase(wanted));
-  int found = -1;
-  for (auto it = first; it != last; ++it) {
-    const int index = static_cast<int>(it->second);
-    if (found >= 0 && index > found) continue;
-    if (SameName(entries_[it->second].GetFileName(), wanted, ignoreCase)) found = index;
-  }
-  return found;
+  if (ignoreCase) return nameIndex_.Find(wanted);
+  return nameIndex_.Find(wanted, [&](std::uint32_t index) {
+    return entries_[index].GetFileName() == wanted;
+  });
 }
 
 bool CZipArchive::CloseEntry(const wchar_t* /*path*/, bool afterException) {

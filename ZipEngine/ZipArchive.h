@@ -12,16 +12,18 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ZipEngine/ZipException.h"
 #include "ZipEngine/ZipFileHeader.h"
 #include "ZipEngine/ZipMemFile.h"
+#include "ZipEngine/NameIndex.h"
 
 namespace zipengine {
 class Deflater;
+class EntrySource;
 class Inflater;
+class ReadAhead;
 class StagedWriter;
 class ZipCrypto;
 class ZipFile;
@@ -116,8 +118,9 @@ class CZipArchive {
 
   void ExtractInto(const CZipFileHeader& header, std::uint64_t limit, CZipMemFile& mem,
                    std::uint32_t bufferSize);
-  void InflateInto(std::uint64_t offset, std::uint64_t size, std::uint64_t declared,
-                   zipengine::ZipCrypto* crypto, CZipMemFile& mem, std::uint32_t chunk);
+  // Returns the CRC-32 of the bytes appended.
+  std::uint32_t InflateInto(zipengine::EntrySource& source, std::uint64_t declared,
+                            CZipMemFile& mem);
 
   void WriteEntry(zipengine::CentralRecord& record, const CZipMemFile& mem, int level);
   void WriteDeflated(zipengine::StagedWriter& out, const unsigned char* data,
@@ -128,9 +131,9 @@ class CZipArchive {
   std::unique_ptr<zipengine::ZipFile> file_;
   std::unique_ptr<zipengine::Inflater> inflater_;
   std::unique_ptr<zipengine::Deflater> deflater_;
+  std::unique_ptr<zipengine::ReadAhead> readAhead_;  // invalidated by every write
   std::vector<CZipFileHeader> entries_;  // in the order of their data
-  // Case-folded name -> index; several entries may share a name.
-  std::unordered_multimap<std::wstring, std::uint32_t> nameIndex_;
+  zipengine::NameIndex nameIndex_;
   std::uint64_t entriesEnd_ = 0;  // where the next entry (or the directory) goes
   std::string comment_;
   std::string password_;

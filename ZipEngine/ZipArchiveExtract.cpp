@@ -6,6 +6,8 @@
 #include <new>
 
 #include "ZipEngine/ZipArchive.h"
+#include "ZipEngine/EntrySource.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipCrypto.h"
 #include "ZipEngine/ZipPath.h"
@@ -23,16 +25,35 @@ constexpr std::uint64_t kMaxDeflateRatio = 1032;
 // beyond it would have a small archive claim (and a bomb fill) any amount
 // of memory, so it fails as memory exhausted before anything is allocated.
 constexpr std::uint64_t kMaxEntrySize = 0xFFFFFFFFu;
-// Largest output window handed to zlib at once (its counts are 32-bit).
-constexpr std::uint64_t kMaxWindow = 1u << 30;
+// Largest output window handed to zlib at once: small enough that the CRC,
+// taken right after, finds the bytes still in the cache.
+constexpr std::uint64_t kMaxWindow = 1u << 18;
+// Growth step of the output once the reservation is used up.
+constexpr std::uint64_t kGrowWindow = 1u << 20;
 
 [[noreturn]] void Damaged() { throw CZipException(CZipException::badZipFile); }
 
-std::uint64_t ReservationFor(std::uint64_t compressed, std::uint64_t declared) {
+// The most that compressed bytes of deflate data can inflate to.
+std::uint64_t InflatedBound(std::uint64_t compressed) {
   if (compressed > std::numeric_limits<std::uint64_t>::max() / kMaxDeflateRatio - 1) {
-    return declared;
+    return std::numeric_limits<std::uint64_t>::max();
   }
-  return std::min(declared, (compressed + 1) * kMaxDeflateRatio);
+  return (compressed + 1) * kMaxDeflateRatio;
+}
+
+std::uint64_t ReservationFor(std::uint64_t compressed, std::uint64_t declared) {
+  return std::min(declared, InflatedBound(compressed));
+}
+
+// False when the record's sizes cannot both be true: such a record is
+// damage, whatever memory its declared size would take.
+bool SizesPossible(const zipengine::CentralRecord& r, bool encrypted) {
+  const std::uint64_t header = encrypted ? zipengine::kEncryptionHeaderSize : 0;
+  if (r.compressedSize < header) return false;
+  if (r.method == zipengine::kMethodStored) {
+    return r.compressedSize - header == r.uncompressedSize;
+  }
+  return r.uncompressedSize <= InflatedBound(r.compressedSize - header);
 }
 
 }  // namespace
@@ -67,67 +88,59 @@ void CZipArchive::ExtractInto(const CZipFileHeader& header, std::uint64_t limit,
                               CZipMemFile& mem, std::uint32_t bufferSize) {
   const zipengine::CentralRecord& r = header.Record();
   if (r.method != zipengine::kMethodStored && r.method != zipengine::kMethodDeflated) Damaged();
+  if (!SizesPossible(r, header.IsEncrypted())) Damaged();
   if (r.uncompressedSize > kMaxEntrySize) throw CZipException(CZipException::memError);
-  char fixed[zipengine::kLocalHeaderSize];
-  file_->ReadAt(r.localHeaderOffset, fixed, sizeof fixed);
+  const std::uint32_t chunk = std::clamp(bufferSize, kMinChunk, kMaxChunk);
+  zipengine::EntrySource source(*file_, *readAhead_, ioBuffer_, chunk, r.localHeaderOffset,
+                                limit, entriesEnd_);
+  const std::string_view head = source.Head(zipengine::kLocalHeaderSize);
+  if (head.size() < zipengine::kLocalHeaderSize) Damaged();
   const zipengine::LocalHeader local =
-      zipengine::ReadLocalHeader(std::string_view(fixed, sizeof fixed));
+      zipengine::ReadLocalHeader(head.substr(0, zipengine::kLocalHeaderSize));
   const std::uint64_t room = limit - r.localHeaderOffset;
   if (local.recordSize > room || r.compressedSize > room - local.recordSize) Damaged();
-  std::uint64_t offset = r.localHeaderOffset + local.recordSize;
-  std::uint64_t size = r.compressedSize;
+  source.StartData(local.recordSize, r.compressedSize);
 
   std::unique_ptr<zipengine::ZipCrypto> crypto;
   if (header.IsEncrypted()) {
     if (password_.empty()) throw CZipException(CZipException::badPassword);
-    if (size < zipengine::kEncryptionHeaderSize) Damaged();
-    unsigned char check[zipengine::kEncryptionHeaderSize];
-    file_->ReadAt(offset, check, sizeof check);
+    if (source.Remaining() < zipengine::kEncryptionHeaderSize) Damaged();
     crypto = std::make_unique<zipengine::ZipCrypto>(password_);
-    crypto->Decrypt(check, sizeof check);
+    source.SetCrypto(crypto.get());
+    unsigned char check[zipengine::kEncryptionHeaderSize];
+    source.ReadExact(check, sizeof check);
     const bool timeCheck = (local.flags & zipengine::kFlagDataDescriptor) != 0;
     const auto expected = static_cast<unsigned char>(timeCheck ? local.modTime >> 8 : r.crc >> 24);
     if (check[sizeof check - 1] != expected) throw CZipException(CZipException::badPassword);
-    offset += sizeof check;
-    size -= sizeof check;
   }
 
-  const std::uint64_t before = mem.GetLength();
-  const std::uint32_t chunk = std::clamp(bufferSize, kMinChunk, kMaxChunk);
+  std::uint32_t crc = 0;
   if (r.method == zipengine::kMethodStored) {
+    const std::uint64_t size = source.Remaining();
     if (size != r.uncompressedSize) Damaged();
     unsigned char* target = mem.PrepareAppend(size);
-    file_->ReadAt(offset, target, static_cast<std::size_t>(size));
-    if (crypto) crypto->Decrypt(target, static_cast<std::size_t>(size));
+    source.ReadExact(target, static_cast<std::size_t>(size));
+    if (size > 0) crc = zipengine::Crc32(0, target, size);
     mem.CommitAppend(size);
   } else {
-    InflateInto(offset, size, r.uncompressedSize, crypto.get(), mem, chunk);
+    crc = InflateInto(source, r.uncompressedSize, mem);
   }
-  const std::uint64_t produced = mem.GetLength() - before;
-  const std::uint32_t crc = produced == 0 ? 0 : zipengine::Crc32(0, mem.Data() + before, produced);
-  if (crc != r.crc) {
-    throw CZipException(CZipException::badCrc);
-  }
+  if (crc != r.crc) throw CZipException(CZipException::badCrc);
 }
 
-void CZipArchive::InflateInto(std::uint64_t offset, std::uint64_t size, std::uint64_t declared,
-                              zipengine::ZipCrypto* crypto, CZipMemFile& mem,
-                              std::uint32_t chunk) {
-  mem.Reserve(mem.GetLength() + ReservationFor(size, declared));
-  if (ioBuffer_.size() < chunk) ioBuffer_.resize(chunk);
+std::uint32_t CZipArchive::InflateInto(zipengine::EntrySource& source, std::uint64_t declared,
+                                       CZipMemFile& mem) {
+  mem.Reserve(mem.GetLength() + ReservationFor(source.Remaining(), declared));
   z_stream& z = inflater_->Begin();
   z.avail_in = 0;
-  std::uint64_t unread = size;
   std::uint64_t produced = 0;
+  std::uint32_t crc = 0;
   for (;;) {
-    if (z.avail_in == 0 && unread > 0) {
-      const auto n = static_cast<std::uint32_t>(std::min<std::uint64_t>(unread, chunk));
-      file_->ReadAt(offset, ioBuffer_.data(), n);
-      if (crypto) crypto->Decrypt(ioBuffer_.data(), n);
-      z.next_in = ioBuffer_.data();
-      z.avail_in = n;
-      offset += n;
-      unread -= n;
+    if (z.avail_in == 0) {
+      const unsigned char* piece = nullptr;
+      const std::size_t n = source.NextPiece(piece);
+      z.next_in = const_cast<unsigned char*>(piece);  // zlib only reads it
+      z.avail_in = static_cast<uInt>(n);
     }
     // Past the declared size one spare byte shows whether more would come.
     unsigned char spare = 0;
@@ -136,7 +149,7 @@ void CZipArchive::InflateInto(std::uint64_t offset, std::uint64_t size, std::uin
     unsigned char* out = &spare;
     if (left > 0) {
       const std::uint64_t free = mem.GetCapacity() - mem.GetLength();
-      window = std::min<std::uint64_t>({left, free > 0 ? free : std::uint64_t{kMaxChunk} * 16, kMaxWindow});
+      window = std::min<std::uint64_t>({left, free > 0 ? free : kGrowWindow, kMaxWindow});
       out = mem.PrepareAppend(window);
     }
     z.next_out = out;
@@ -144,7 +157,8 @@ void CZipArchive::InflateInto(std::uint64_t offset, std::uint64_t size, std::uin
     const int status = inflate(&z, Z_NO_FLUSH);
     const std::uint64_t got = window - z.avail_out;
     if (left == 0 && got > 0) Damaged();  // more data than declared
-    if (left > 0) {
+    if (left > 0 && got > 0) {
+      crc = zipengine::Crc32(crc, out, got);
       mem.CommitAppend(got);
       produced += got;
     }
@@ -152,5 +166,6 @@ void CZipArchive::InflateInto(std::uint64_t offset, std::uint64_t size, std::uin
     if (status == Z_BUF_ERROR) Damaged();  // input ran out before the stream's end
     if (status != Z_OK) throw CZipException(CZipException::CauseFromZlibStatus(status));
   }
-  if (produced != declared || unread != 0 || z.avail_in != 0) Damaged();
+  if (produced != declared || source.Remaining() != 0 || z.avail_in != 0) Damaged();
+  return crc;
 }

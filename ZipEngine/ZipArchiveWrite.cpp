@@ -4,11 +4,11 @@
 #include <ctime>
 #include <new>
 
-#include "ZipEngine/CaseFold.h"
 #include "ZipEngine/StagedWriter.h"
 #include "ZipEngine/ZipArchive.h"
 #include "ZipEngine/ZipCodec.h"
 #include "ZipEngine/ZipCrypto.h"
+#include "ZipEngine/ReadAhead.h"
 #include "ZipEngine/ZipPath.h"
 #include "ZipEngine/ZipRecords.h"
 #include "ZipEngine/ZipText.h"
@@ -27,19 +27,27 @@ constexpr std::uint64_t kMaxDeflateIn = 1u << 30;
 constexpr std::uint64_t kLocalCompressedSizeAt = 18;
 
 // The time of the add as an MS-DOS date and time, local time. The engine is
-// used from one thread at a time, so the C library's shared result is safe.
+// used from one thread at a time, so the C library's shared result is safe;
+// the conversion is redone only when the second changes, as it is slow.
 void StampNow(zipengine::CentralRecord& r) {
+  static std::time_t lastTime = -1;
+  static std::uint16_t lastDate = 0, lastClock = 0;
   const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  if (t == nullptr || t->tm_year < 80) {
-    r.modDate = (1 << 5) | 1;  // 1980-01-01
-    r.modTime = 0;
-    return;
+  if (now != lastTime) {
+    const std::tm* t = std::localtime(&now);
+    if (t == nullptr || t->tm_year < 80) {
+      lastDate = (1 << 5) | 1;  // 1980-01-01
+      lastClock = 0;
+    } else {
+      lastDate = static_cast<std::uint16_t>(((t->tm_year - 80) << 9) | ((t->tm_mon + 1) << 5) |
+                                            t->tm_mday);
+      lastClock = static_cast<std::uint16_t>((t->tm_hour << 11) | (t->tm_min << 5) |
+                                             (t->tm_sec / 2));
+    }
+    lastTime = now;
   }
-  r.modDate = static_cast<std::uint16_t>(((t->tm_year - 80) << 9) | ((t->tm_mon + 1) << 5) |
-                                         t->tm_mday);
-  r.modTime = static_cast<std::uint16_t>((t->tm_hour << 11) | (t->tm_min << 5) |
-                                         (t->tm_sec / 2));
+  r.modDate = lastDate;
+  r.modTime = lastClock;
 }
 
 bool EndsWithSlash(std::wstring_view name) {
@@ -69,13 +77,15 @@ bool CZipArchive::AddEntryFromMemory(CZipMemFile& mem, const wchar_t* name, int 
       record.externalAttributes = kDosDirectoryAttribute;
     }
     StampNow(record);
+    // From the first byte written the old directory is gone: even a failed
+    // write leaves an archive that the close must write out again.
+    changed_ = true;
     WriteEntry(record, mem, std::clamp(level, -1, 9));
     entries_.emplace_back(std::move(record), wide);
     IndexName(static_cast<std::uint32_t>(entries_.size() - 1));
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError, wide);
   }
-  changed_ = true;
   return true;
 }
 
@@ -95,6 +105,7 @@ void CZipArchive::WriteEntry(zipengine::CentralRecord& r, const CZipMemFile& mem
     crypto = std::make_unique<zipengine::ZipCrypto>(password_);
   }
   r.localHeaderOffset = entriesEnd_;
+  readAhead_->Invalidate();
 
   zipengine::StagedWriter out(*file_, entriesEnd_, staging_);
   std::string header;
@@ -154,22 +165,16 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
   const std::uint64_t end =
       index + 1u < entries_.size() ? entries_[index + 1u].GetOffset() : entriesEnd_;
   const std::uint64_t gap = end - start;
+  readAhead_->Invalidate();
+  changed_ = true;
   try {
     MoveBytes(end, start, entriesEnd_ - end);
-    const std::wstring key = zipengine::FoldCase(entries_[index].GetFileName());
     entries_.erase(entries_.begin() + index);
-    for (std::size_t i = index; i < entries_.size(); ++i) entries_[i].Record().localHeaderOffset -= gap;
+    for (std::size_t i = index; i < entries_.size(); ++i) {
+      entries_[i].Record().localHeaderOffset -= gap;
+    }
     entriesEnd_ -= gap;
-    auto [first, last] = nameIndex_.equal_range(key);
-    for (auto it = first; it != last; ++it) {
-      if (it->second == index) {
-        nameIndex_.erase(it);
-        break;
-      }
-    }
-    for (auto& [name, at] : nameIndex_) {
-      if (at > index) --at;
-    }
+    nameIndex_.Remove(index);
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError);
   }
@@ -211,6 +216,7 @@ void CZipArchive::WriteDirectory() {
   const auto directorySize = static_cast<std::uint32_t>(directory.size());
   zipengine::AppendEndRecord(directory, static_cast<std::uint16_t>(entries_.size()),
                              directorySize, static_cast<std::uint32_t>(entriesEnd_), comment_);
+  readAhead_->Invalidate();
   file_->WriteAt(entriesEnd_, directory.data(), directory.size());
   file_->Truncate(entriesEnd_ + directory.size());
 }

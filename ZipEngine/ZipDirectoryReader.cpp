@@ -133,10 +133,13 @@ DirectoryContents ReadDirectory(ZipFile& file) {
     std::wstring name = NameOf(record);
     contents.entries.emplace_back(std::move(record), std::move(name));
   }
-  std::stable_sort(contents.entries.begin(), contents.entries.end(),
-                   [](const CZipFileHeader& a, const CZipFileHeader& b) {
-                     return a.GetOffset() < b.GetOffset();
-                   });
+  const auto byOffset = [](const CZipFileHeader& a, const CZipFileHeader& b) {
+    return a.GetOffset() < b.GetOffset();
+  };
+  // Archives written front to back are in order already.
+  if (!std::is_sorted(contents.entries.begin(), contents.entries.end(), byOffset)) {
+    std::stable_sort(contents.entries.begin(), contents.entries.end(), byOffset);
+  }
   CheckNoOverlap(contents.entries);
   contents.entriesEnd = directoryStart;
   contents.comment = end.comment;

@@ -32,6 +32,10 @@ void CZipMemFile::Reserve(std::uint64_t bytes) {
   void* moved = std::realloc(data_, static_cast<std::size_t>(bytes));
   if (moved == nullptr) throw CZipException(CZipException::memError);
   data_ = static_cast<unsigned char*>(moved);
+  // Commit the new pages now: a caller that reserves ahead of time then
+  // writes at full speed instead of faulting page by page mid-stream.
+  constexpr std::uint64_t kPage = 4096;
+  for (std::uint64_t at = capacity_; at < bytes; at += kPage) data_[at] = 0;
   capacity_ = bytes;
 }
 

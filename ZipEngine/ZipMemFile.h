@@ -2,7 +2,9 @@
 //
 // Growth is geometric (the capacity at least doubles, rounded up to the grow
 // step), so a stream of small writes costs amortised O(1) each. A failed
-// allocation raises CZipException(505). Fresh capacity is not cleared.
+// allocation raises CZipException(505). Capacity gained by growing is not
+// cleared; capacity gained by Reserve is committed (each page touched), so
+// the writes that follow run without page faults.
 #ifndef KIV_ZIPENGINE_ZIPMEMFILE_H_
 #define KIV_ZIPENGINE_ZIPMEMFILE_H_
 
@@ -30,7 +32,8 @@ class CZipMemFile {
   // REQUIRES: position <= GetLength().
   void Seek(std::uint64_t position);
 
-  // Makes room for bytes in all without changing the length. May raise 505.
+  // Makes room for bytes in all without changing the length, committing
+  // the new pages. May raise 505.
   void Reserve(std::uint64_t bytes);
   std::uint64_t GetCapacity() const { return capacity_; }
 

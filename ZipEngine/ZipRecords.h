@@ -38,7 +38,11 @@ inline constexpr std::uint64_t kMax32 = 0xFFFFFFFEu;
 // One central directory record, sizes and offset already widened from a
 // ZIP64 extra field where the record had one.
 struct CentralRecord {
-  std::uint16_t versionMadeBy = 20;
+  // Made on NTFS, format 2.0. Host 11 is what the common zip tools read as
+  // NTFS with MS-DOS attributes (the application note's 10 reads as TOPS-20
+  // there); a FAT origin (0) would have them convert a flagged UTF-8 name
+  // from the OEM code page all the same.
+  std::uint16_t versionMadeBy = (11 << 8) | 20;
   std::uint16_t versionNeeded = 20;
   std::uint16_t flags = 0;
   std::uint16_t method = 0;

@@ -69,7 +69,7 @@ double EngineRuns::Extract() {
   return seconds;
 }
 
-double EngineRuns::FindEntrySeconds(const std::wstring& archivePath, int entries) {
+double EngineRuns::FindEntrySeconds(const std::wstring& archivePath, int entries, int queried) {
   std::vector<std::wstring> names;
   for (int i = 0; i < entries; ++i) names.push_back(L"dir\\entry" + std::to_wstring(i) + L".txt");
   {
@@ -88,6 +88,7 @@ double EngineRuns::FindEntrySeconds(const std::wstring& archivePath, int entries
   std::vector<int> order(names.size());
   for (int i = 0; i < entries; ++i) order[i] = i;
   std::shuffle(order.begin(), order.end(), std::mt19937(7));
+  order.resize(static_cast<std::size_t>(queried));
   // The same number of lookups at every size, so timer overhead and cache
   // warm-up weigh the same.
   constexpr int kLookups = 1 << 20;

@@ -15,8 +15,9 @@ class EngineRuns {
   double Add();      // seconds from create to close, the whole archive
   double Extract();  // seconds from open to close, every entry, bytes checked after timing
 
-  // Seconds per FindEntry over every name of an archive of `entries` entries.
-  static double FindEntrySeconds(const std::wstring& archivePath, int entries);
+  // Seconds per FindEntry in an archive of `entries` entries, cycling
+  // through the names of `queried` of them in shuffled order.
+  static double FindEntrySeconds(const std::wstring& archivePath, int entries, int queried);
 
  private:
   const DataSet& set_;

@@ -2,7 +2,7 @@
 //
 // Measures the engine's add and extract against the zlib limit on the same
 // buffers, and FindEntry at 1,000 and 65,535 entries. Each figure is the best
-// of the repetitions (default 3). Archives go to the work directory (default:
+// of the repetitions (default 5). Archives go to the work directory (default:
 // the system's temporary directory) and are removed afterwards.
 #include <algorithm>
 #include <cstdio>
@@ -10,6 +10,10 @@
 #include <exception>
 #include <filesystem>
 #include <limits>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "BenchData.h"
 #include "EngineRuns.h"
@@ -19,12 +23,12 @@ namespace {
 
 constexpr int kLevel = 6;
 
-template <typename F>
-double Best(int repetitions, F&& run) {
-  double best = std::numeric_limits<double>::infinity();
-  for (int i = 0; i < repetitions; ++i) best = std::min(best, run());
-  return best;
-}
+// Best of each step, the steps interleaved so that load from elsewhere on
+// the machine falls on engine and limit alike.
+struct Best {
+  double deflate = std::numeric_limits<double>::infinity();
+  double add = deflate, inflate = deflate, extract = deflate;
+};
 
 double MiBps(std::size_t bytes, double seconds) { return bytes / seconds / (1024.0 * 1024.0); }
 
@@ -40,30 +44,55 @@ void RunSet(const bench::DataSet& set, const std::filesystem::path& dir, int rep
   auto archive = dir / "zipengine_bench.zip";
   bench::ZlibLimit limit(set, kLevel);
   bench::EngineRuns engine(set, archive.wstring(), kLevel);
-  double deflate = Best(repetitions, [&] { return limit.Deflate(); });
-  double add = Best(repetitions, [&] { return engine.Add(); });
-  double inflate = Best(repetitions, [&] { return limit.Inflate(); });
-  double extract = Best(repetitions, [&] { return engine.Extract(); });
-  Row("add", set.TotalBytes(), add, deflate);
-  Row("extract", set.TotalBytes(), extract, inflate);
+  Best best;
+  for (int i = 0; i < repetitions; ++i) {
+    best.deflate = std::min(best.deflate, limit.Deflate());
+    best.add = std::min(best.add, engine.Add());
+    best.inflate = std::min(best.inflate, limit.Inflate());
+    best.extract = std::min(best.extract, engine.Extract());
+  }
+  Row("add", set.TotalBytes(), best.add, best.deflate);
+  Row("extract", set.TotalBytes(), best.extract, best.inflate);
   std::printf("  archive %.1f MiB\n", std::filesystem::file_size(archive) / (1024.0 * 1024.0));
   std::filesystem::remove(archive);
 }
 
+void FindRow(const char* what, double small, double large) {
+  std::printf("  %-26s %7.1f ns at 1,000 entries   %7.1f ns at 65,535   x%.2f  %s\n", what, small * 1e9,
+              large * 1e9, large / small, large / small <= 2.0 ? "ok" : "ABOVE TARGET (2x)");
+}
+
 void RunFindEntry(const std::filesystem::path& dir, int repetitions) {
   auto archive = (dir / "zipengine_bench_names.zip").wstring();
-  double small = Best(repetitions, [&] { return bench::EngineRuns::FindEntrySeconds(archive, 1000); });
-  double large = Best(repetitions, [&] { return bench::EngineRuns::FindEntrySeconds(archive, 65535); });
+  auto best = [&](int entries, int queried) {
+    double t = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < repetitions; ++i)
+      t = std::min(t, bench::EngineRuns::FindEntrySeconds(archive, entries, queried));
+    return t;
+  };
+  std::printf("FindEntry, per lookup, names in upper case, shuffled\n");
+  double small = best(1000, 1000);
+  FindRow("every name (cache-cold)", small, best(65535, 65535));
+  FindRow("the same 1,000 names", small, best(65535, 1000));
   std::filesystem::remove(archive);
-  std::printf("FindEntry: %.1f ns per lookup at 1,000 entries, %.1f ns at 65,535: x%.2f  %s\n", small * 1e9,
-              large * 1e9, large / small, large / small <= 2.0 ? "ok" : "ABOVE TARGET (2x)");
+}
+
+// Freed memory stays in the heap, already touched, so a repetition's output
+// buffers are as warm as the zlib limit's: the figures then compare the
+// work done, not the kernel's first touch of fresh pages.
+void KeepFreedMemory() {
+#if defined(__GLIBC__)
+  mallopt(M_MMAP_MAX, 0);
+  mallopt(M_TRIM_THRESHOLD, -1);
+#endif
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  KeepFreedMemory();
   try {
-    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();
     RunFindEntry(dir, repetitions);
     RunSet(bench::MakeSmallFiles(), dir, repetitions);

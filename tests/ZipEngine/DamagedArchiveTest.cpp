@@ -4,7 +4,6 @@
 // reports the first failure's cause.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <set>
 #include <string>
@@ -72,6 +71,8 @@ struct DamageCase {
   Patch patch;
   std::set<int> causes;  // acceptable causes; more than one where the order of checks is the engine's choice
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.label; }
 
 std::vector<DamageCase> Cases() {
   return {
@@ -143,6 +144,14 @@ std::vector<DamageCase> Cases() {
       // it), but not a ZIP64 end record that is not one.
       {"Zip64EndRecordSignatureBroken", "zip64.zip", nullptr,
        [](Bytes& b, const Layout& l) { b.at(l.U32(l.eocd - 20 + 8)) = 'X'; }, {101, 116}},
+      // hello.txt, stored: its ZIP64 extra field claims 1 TiB over 14 bytes.
+      // The sizes of a stored entry disagree: damage, not a memory shortage.
+      {"Zip64StoredSizeClaim", "zip64.zip", nullptr,
+       [](Bytes& b, const Layout& l) {
+         std::size_t extra = l.central[0] + 46 + l.U16(l.central[0] + 28);
+         Put32(b, extra + 4 + 4, 0xFF);  // high half of the 64-bit size
+       },
+       {101}},
       {"Zip64CountOverLimit", "zip64.zip", nullptr,
        [](Bytes& b, const Layout& l) {
          std::size_t z64 = l.U32(l.eocd - 20 + 8);
@@ -216,6 +225,53 @@ TEST(DamagedRecovery, OtherEntriesStillExtractAfterACrcFailure) {
   zip.CloseEntry();
   EXPECT_EQ(Text(good), kHello);
   EXPECT_NO_THROW(zip.CloseArchive());
+}
+
+// Every cut of the file loses (part of) the end record.
+TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
+  const Bytes bytes = ReadAll(Fixture("deflated.zip"));
+  for (std::size_t size = 0; size < bytes.size(); ++size) {
+    WriteAll("damaged_sweep.zip", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    ASSERT_EQ(FirstCause(L"damaged_sweep.zip", nullptr), 116) << "cut at " << size;
+  }
+}
+
+// Any single damaged byte: a known cause or, where the byte does not
+// matter (a time, an attribute), success; never a crash or another cause.
+// One fixture per reading path: plain, encrypted, descriptors, ZIP64
+// records, Unicode Path fields, a stub in front.
+TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
+  // 505: a ZIP64 size beyond what memory may hold is refused before allocating.
+  const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 505, 506};
+  const std::pair<const char*, const wchar_t*> fixtures[] = {
+      {"deflated.zip", nullptr},         {"encrypted.zip", L"secret"},   {"descriptor_nosig.zip", nullptr},
+      {"streamed_pipe.zip", nullptr},    {"zip64.zip", nullptr},         {"unicode_extra.zip", nullptr},
+      {"sfx_unadjusted.zip", nullptr}};
+  for (const auto& [fixture, password] : fixtures) {
+    const Bytes bytes = ReadAll(Fixture(fixture));
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+      Bytes damaged = bytes;
+      damaged[at] ^= 0xFF;
+      WriteAll("damaged_sweep.zip", damaged);
+      int cause = FirstCause(L"damaged_sweep.zip", password);
+      ASSERT_TRUE(known.count(cause)) << fixture << " byte " << at << ": cause " << cause;
+    }
+  }
+}
+
+// A header claiming 4 GiB over 2 KiB of deflate data: the reservation is
+// bounded by what the data can inflate to, not taken from the claim.
+TEST(DamagedRecovery, HugeClaimedSizeReservesLittle) {
+  Bytes bytes = ReadAll(Fixture("deflated.zip"));
+  Layout layout(bytes);
+  BothHeaders(bytes, layout, 1, 24, 22, 0xFFFFFFF0);
+  WriteAll("damaged_claim.zip", bytes);
+  CZipArchive zip;
+  zip.OpenArchive(L"damaged_claim.zip", CZipArchive::zipOpen);
+  CZipMemFile mem;
+  EXPECT_THROW(zip.ExtractEntryToMemory(1, mem), CZipException);
+  zip.CloseEntry(nullptr, true);
+  EXPECT_LT(mem.GetCapacity(), 16u << 20);
 }
 
 }  // namespace

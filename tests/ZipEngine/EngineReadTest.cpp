@@ -136,6 +136,28 @@ TEST_F(EngineRead, DataBeforeTheArchiveAndACommentAreAccepted) {
   EXPECT_EQ(Extract(zip, 1), "gamma");
 }
 
+TEST_F(EngineRead, UntouchedRecordsKeepTheirFieldsThroughChanges) {
+  RawZip raw;
+  raw.entries.push_back(Stored("gone", "to be deleted"));
+  RawZip::Entry kept = Stored("kept", "kept data");
+  kept.centralExtra = std::string("\xFE\xCA\x04\x00keep", 8);
+  raw.entries.push_back(kept);
+  CZipArchive zip;
+  Open(zip, raw.Build());
+  zip.DeleteEntry(0);
+  ASSERT_TRUE(enginetest::Add(zip, L"new", "new data"));
+  zip.CloseArchive();
+  const std::string bytes = enginetest::ReadFile(FsPath("raw.zip"));
+  EXPECT_NE(bytes.find(kept.centralExtra), std::string::npos);
+  zip.OpenArchive(Path("raw.zip").c_str(), CZipArchive::zipOpen);
+  CZipFileHeader header;
+  ASSERT_TRUE(zip.GetEntryInfo(header, 0));
+  EXPECT_EQ(zip.GetEntryName(header), L"kept");
+  EXPECT_EQ(header.GetModDate(), 0x21);  // the builder's date, not the time of the change
+  EXPECT_EQ(Extract(zip, 0), "kept data");
+  EXPECT_EQ(Extract(zip, 1), "new data");
+}
+
 TEST_F(EngineRead, DataDescriptorsWithAndWithoutSignature) {
   RawZip raw;
   for (bool signature : {true, false}) {
@@ -204,10 +226,16 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
   const std::string plain = enginetest::Repeat("0123456789", 100);
   RawZip::Entry bigClaim = Deflated("bomb", plain);
   bigClaim.declaredSize = 0xFFFFFFFF - 1;  // 4 GiB claimed over a few bytes
-  RawZip::Entry zip64Claim = Deflated("zip64 bomb", plain);
+  // 6 MiB of deflate data could inflate to 5 GiB: a claim that might be
+  // true, but more than one entry may hold.
+  RawZip::Entry zip64Claim = Stored("zip64 bomb", std::string(6u << 20, '\0'));
+  zip64Claim.method = 8;
   zip64Claim.declaredSize = 0xFFFFFFFF;  // the real size is in the ZIP64 block: 5 GiB
   zip64Claim.centralExtra = std::string("\x01\x00\x08\x00", 4);
   RawZip::U64(zip64Claim.centralExtra, std::uint64_t{5} << 30);
+  RawZip::Entry zip64Impossible = Deflated("impossible", plain);
+  zip64Impossible.declaredSize = 0xFFFFFFFF;
+  zip64Impossible.centralExtra = zip64Claim.centralExtra;
   RawZip::Entry shortClaim = Deflated("short", plain);
   shortClaim.declaredSize = 999;
   RawZip::Entry longClaim = Deflated("long", plain);
@@ -229,6 +257,7 @@ TEST_F(EngineRead, DamagedEntriesFailToExtract) {
   } cases[] = {
       {"declared 4 GiB", bigClaim, CZipException::badZipFile},
       {"declared beyond what memory may hold", zip64Claim, CZipException::memError},
+      {"declared beyond what its data can inflate to", zip64Impossible, CZipException::badZipFile},
       {"more data than declared", shortClaim, CZipException::badZipFile},
       {"less data than declared", longClaim, CZipException::badZipFile},
       {"unsupported method", bzip2, CZipException::badZipFile},

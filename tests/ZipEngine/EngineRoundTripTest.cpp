@@ -366,4 +366,16 @@ TEST_F(EngineRoundTrip, OpenAndCloseStates) {
   EXPECT_TRUE(zip.IsClosed());
 }
 
+TEST_F(EngineRoundTrip, PathsBeyondAsciiReachTheSameFile) {
+  const std::wstring path = Path("") + L"caf\u00E9 \u65E5\xD83D\xDE00.zip";
+  CZipArchive zip;
+  zip.OpenArchive(path.c_str(), CZipArchive::zipCreate);
+  ASSERT_TRUE(Add(zip, L"a", "abc"));
+  zip.CloseArchive();
+  EXPECT_TRUE(ZipPathExists(path.c_str()));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / std::filesystem::path(u8"caf\u00E9 \u65E5\U0001F600.zip")));
+  zip.OpenArchive(path.c_str(), CZipArchive::zipOpen);
+  EXPECT_EQ(Extract(zip, 0), "abc");
+}
+
 }  // namespace

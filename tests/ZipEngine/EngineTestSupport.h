@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,8 @@ class ScratchDir : public ::testing::Test {
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     dir_ = std::filesystem::temp_directory_path() /
-           (std::string("kiv_engine_") + info->test_suite_name() + "_" + info->name());
+           (std::string("kiv_engine_") + info->test_suite_name() + "_" + info->name() + "_" +
+            std::to_string(std::random_device{}()));  // other builds run the same tests
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -29,6 +29,8 @@ struct FixtureCase {
 const std::string kLines = Lines();
 const std::vector<Expected> kDeflated = {{L"hello.txt", kHello}, {L"lines.txt", kLines}, {L"empty.txt", ""}};
 
+void PrintTo(const FixtureCase& c, std::ostream* os) { *os << c.file; }
+
 std::vector<FixtureCase> Cases() {
   return {
       {"stored.zip", nullptr, {{L"hello.txt", kHello}, {L"lines.txt", kLines}}},

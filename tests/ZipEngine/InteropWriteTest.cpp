@@ -58,9 +58,9 @@ class WrittenArchive {
     zip_.OpenArchive(path_.wstring().c_str(), CZipArchive::zipOpen);
   }
 
-  // Closes and appends the expectations; `keepCommentOf` names a fixture
-  // whose archive comment must survive.
-  void Finish(const std::string& keepCommentOf = "") {
+  // Closes and appends the expectations; `keptFrom` names the fixture whose
+  // comment and untouched entries' records must survive unchanged.
+  void Finish(const std::string& keptFrom = "") {
     zip_.CloseArchive();
     std::ofstream manifest(std::filesystem::path(KIV_INTEROP_OUT_DIR) / "manifest.tsv", std::ios::app);
     for (const auto& e : entries_) {
@@ -70,7 +70,7 @@ class WrittenArchive {
       manifest << "E\t" << file_ << '\t' << password_ << '\t' << e.storedName << '\t' << e.bytes.size() << '\t'
                << hex << '\n';
     }
-    if (!keepCommentOf.empty()) manifest << "C\t" << file_ << '\t' << keepCommentOf << '\n';
+    if (!keptFrom.empty()) manifest << "K\t" << file_ << '\t' << keptFrom << '\n';
   }
 
   CZipArchive& Zip() { return zip_; }
@@ -177,12 +177,27 @@ TEST_F(InteropWrite, ToolArchiveWithDescriptorsShrunk) {
   WrittenArchive a("tool_shrunk.zip", "streamed_python.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}});
   a.Delete(0);
   a.Add(L"added.txt", "added.txt", kHello);
-  a.Finish();
+  a.Finish("streamed_python.zip");
 }
 
 TEST_F(InteropWrite, SelfExtractorStubKept) {
   WrittenArchive a("sfx_extended.zip", "sfx.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}, {"empty.txt", ""}});
   a.Delete(1);
+  a.Add(L"added.txt", "added.txt", kLines);
+  a.Finish("sfx.zip");
+}
+
+// Records that other tools wrote in ZIP64 form (sizes, offsets and end
+// record) though their values are small: changed archives stay readable.
+TEST_F(InteropWrite, ToolZip64ArchiveExtended) {
+  WrittenArchive a("zip64_extended.zip", "zip64.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}});
+  a.Add(L"added.txt", "added.txt", kHello);
+  a.Finish("zip64.zip");
+}
+
+TEST_F(InteropWrite, ToolZip64ArchiveShrunk) {
+  WrittenArchive a("zip64_shrunk.zip", "zip64.zip", {{"hello.txt", kHello}, {"lines.txt", kLines}});
+  a.Delete(0);
   a.Add(L"added.txt", "added.txt", kLines);
   a.Finish();
 }

@@ -4,17 +4,37 @@
 Usage: check_written_archives.py DIR
 DIR/manifest.tsv lines:
   E <archive> <password or empty> <name> <size> <crc32 hex>   one per entry, in order
-  C <archive> <fixture>   the archive comment must equal that of fixtures/<fixture>
+  K <archive> <fixture>   kept from fixtures/<fixture>: the archive comment,
+                          and each of its entries still present keeps its
+                          central record (extra field but for ZIP64 data,
+                          attributes, time, origin, flags)
 """
 import collections
 import os
+import struct
 import subprocess
 import sys
 import zipfile
 import zlib
 
 
-def check(path, password, entries, comment_of):
+def without_zip64(extra):
+    """The extra field less its ZIP64 block, which a writer drops when the
+    record's own fields hold the values again."""
+    out, at = b"", 0
+    while at + 4 <= len(extra):
+        tag, size = struct.unpack_from("<HH", extra, at)
+        if tag != 0x0001:
+            out += extra[at:at + 4 + size]
+        at += 4 + size
+    return out + extra[at:]
+
+
+def kept_record(info):
+    return (without_zip64(info.extra), info.external_attr, info.create_system, info.date_time, info.flag_bits)
+
+
+def check(path, password, entries, kept_from):
     problems = []
     pw = ["-P", password] if password else []
     env = dict(os.environ, LC_ALL="C.UTF-8")
@@ -39,18 +59,24 @@ def check(path, password, entries, comment_of):
             data = z.read(name)
             if len(data) != int(size) or f"{zlib.crc32(data):08x}" != crc:
                 problems.append(f"{name}: {len(data)} bytes crc {zlib.crc32(data):08x}, expected {size} {crc}")
-        if comment_of:
-            fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", comment_of)
+        if kept_from:
+            fixture = os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", kept_from)
             with zipfile.ZipFile(fixture) as original:
                 if z.comment != original.comment:
                     problems.append(f"comment {z.comment!r}, expected {original.comment!r}")
+                for old in original.infolist():
+                    if old.filename not in z.namelist():
+                        continue
+                    new = z.getinfo(old.filename)
+                    if kept_record(new) != kept_record(old):
+                        problems.append(f"{old.filename}: record {kept_record(new)!r}, was {kept_record(old)!r}")
     return problems
 
 
 def main():
     folder = sys.argv[1]
     entries = collections.OrderedDict()
-    passwords, comments = {}, {}
+    passwords, kept = {}, {}
     with open(os.path.join(folder, "manifest.tsv"), encoding="utf-8") as f:
         for line in f:
             fields = line.rstrip("\n").split("\t")
@@ -58,14 +84,17 @@ def main():
                 _, archive, password, name, size, crc = fields
                 entries.setdefault(archive, []).append((name, size, crc))
                 passwords[archive] = password
-            elif fields[0] == "C":
-                comments[fields[1]] = fields[2]
+            elif fields[0] == "K":
+                kept[fields[1]] = fields[2]
     if not entries:
         print("no archives listed")
         return 1
     failed = 0
     for archive, listed in entries.items():
-        problems = check(os.path.join(folder, archive), passwords[archive], listed, comments.get(archive))
+        try:
+            problems = check(os.path.join(folder, archive), passwords[archive], listed, kept.get(archive))
+        except Exception as e:  # a tool refusing the archive is a finding, not a crash
+            problems = [f"{type(e).__name__}: {e}"]
         print(f"{'FAIL' if problems else 'ok  '} {archive}")
         for p in problems:
             print(f"     {p}")

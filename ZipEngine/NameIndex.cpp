@@ -1,0 +1,125 @@
+#include "ZipEngine/NameIndex.h"
+
+#include "ZipEngine/CaseFold.h"
+#include "ZipEngine/ZipException.h"
+
+namespace zipengine {
+
+void NameIndex::Clear() {
+  slots_.clear();
+  pool_.clear();
+  count_ = 0;
+  livePool_ = 0;
+}
+
+std::uint32_t NameIndex::Hash(std::wstring_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ull;  // FNV-1a over the folded units
+  for (wchar_t c : name) {
+    h ^= static_cast<std::uint16_t>(FoldCase(c));
+    h *= 0x100000001b3ull;
+  }
+  return static_cast<std::uint32_t>(h ^ (h >> 32));
+}
+
+const char16_t* NameIndex::Folded(const Slot& slot) const {
+  return slot.length <= kInline ? slot.inlined : pool_.data() + slot.offset;
+}
+
+bool NameIndex::Matches(const Slot& slot, std::wstring_view name) const {
+  if (slot.length != name.size()) return false;
+  const char16_t* folded = Folded(slot);
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    if (folded[i] != static_cast<char16_t>(FoldCase(name[i]))) return false;
+  }
+  return true;
+}
+
+void NameIndex::Place(const Slot& slot) {
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t at = slot.hash & mask;
+  while (slots_[at].index != kEmpty) at = (at + 1) & mask;
+  slots_[at] = slot;
+}
+
+void NameIndex::Rehash(std::size_t capacity) {
+  spare_.swap(slots_);
+  slots_.assign(capacity, Slot{0, kEmpty, 0, 0, {}});
+  for (const Slot& slot : spare_) {
+    if (slot.index != kEmpty) Place(slot);
+  }
+  spare_.clear();
+}
+
+void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
+  constexpr std::size_t kMaxPool = 0xFFFFFFFFu;
+  if (pool_.size() + name.size() > kMaxPool && livePool_ < pool_.size()) CompactPool();
+  if (pool_.size() + name.size() > kMaxPool) throw CZipException(CZipException::memError);
+  if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+  Slot slot{Hash(name), index, 0, static_cast<std::uint16_t>(name.size()), {}};
+  if (name.size() <= kInline) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+      slot.inlined[i] = static_cast<char16_t>(FoldCase(name[i]));
+    }
+  } else {
+    slot.offset = static_cast<std::uint32_t>(pool_.size());
+    for (wchar_t c : name) pool_.push_back(static_cast<char16_t>(FoldCase(c)));
+    livePool_ += name.size();
+  }
+  Place(slot);
+  ++count_;
+}
+
+void NameIndex::Remove(std::uint32_t index) {
+  bool removed = false;
+  for (Slot& slot : slots_) {
+    if (slot.index == kEmpty) continue;
+    if (slot.index == index && !removed) {
+      if (slot.length > kInline) livePool_ -= slot.length;
+      slot.index = kEmpty;
+      removed = true;
+    } else if (slot.index > index) {
+      --slot.index;
+    }
+  }
+  if (!removed) return;
+  --count_;
+  // Linear probing cannot leave holes in a run: placing every slot again
+  // closes them. The pool is compacted once most of it is dead.
+  if (livePool_ * 2 < pool_.size()) {
+    CompactPool();
+  } else {
+    Rehash(slots_.size());
+  }
+}
+
+void NameIndex::CompactPool() {
+  std::vector<char16_t> pool;
+  pool.reserve(livePool_);
+  for (Slot& slot : slots_) {
+    if (slot.index == kEmpty || slot.length <= kInline) continue;
+    const auto offset = static_cast<std::uint32_t>(pool.size());
+    pool.insert(pool.end(), pool_.begin() + slot.offset,
+                pool_.begin() + slot.offset + slot.length);
+    slot.offset = offset;
+  }
+  pool_ = std::move(pool);
+  Rehash(slots_.size());
+}
+
+int NameIndex::Find(std::wstring_view name,
+                    const std::function<bool(std::uint32_t)>& accept) const {
+  if (slots_.empty()) return -1;
+  const std::uint32_t hash = Hash(name);
+  const std::size_t mask = slots_.size() - 1;
+  std::int64_t found = -1;
+  for (std::size_t at = hash & mask; slots_[at].index != kEmpty; at = (at + 1) & mask) {
+    const Slot& slot = slots_[at];
+    if (slot.hash != hash || (found >= 0 && slot.index > found)) continue;
+    if (!Matches(slot, name)) continue;
+    if (accept && !accept(slot.index)) continue;
+    found = slot.index;
+  }
+  return static_cast<int>(found);
+}
+
+}  // namespace zipengine
