@@ -27,6 +27,7 @@ std::int32_t AddFile(CZipArchive& archive, const char* name, std::uint64_t data,
   // Bytes promised at address 0 are a caller's mistake, not something to read.
   if (count != 0 && data == 0) throw CZipException(EINVAL);
   CZipMemFile content(1024, true);
+  content.Reserve(count);  // one allocation, however large the entry
   content.Write(Address(data), count);
   level = std::clamp(level, -1, 9);
 
