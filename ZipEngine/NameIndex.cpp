@@ -70,25 +70,38 @@ void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
 }
 
 void NameIndex::Remove(std::uint32_t index) {
-  bool removed = false;
-  for (Slot& slot : slots_) {
+  std::size_t at = slots_.size();
+  for (std::size_t i = 0; i < slots_.size(); ++i) {
+    Slot& slot = slots_[i];
     if (slot.index == kEmpty) continue;
-    if (slot.index == index && !removed) {
-      if (slot.length > kInline) livePool_ -= slot.length;
-      slot.index = kEmpty;
-      removed = true;
+    if (slot.index == index && at == slots_.size()) {
+      at = i;
     } else if (slot.index > index) {
       --slot.index;
     }
   }
-  if (!removed) return;
+  if (at == slots_.size()) return;
+  if (slots_[at].length > kInline) livePool_ -= slots_[at].length;
   --count_;
-  // Linear probing cannot leave holes in a run: placing every slot again
-  // closes them. The pool is compacted once most of it is dead.
-  if (livePool_ * 2 < pool_.size()) {
-    CompactPool();
-  } else {
-    Rehash(slots_.size());
+  CloseGap(at);
+  // The pool is compacted once most of it is dead.
+  if (livePool_ * 2 < pool_.size()) CompactPool();
+}
+
+// Empties slot at and moves later slots of its run back, so that every
+// slot stays reachable from its home without tombstones.
+void NameIndex::CloseGap(std::size_t at) {
+  const std::size_t mask = slots_.size() - 1;
+  slots_[at].index = kEmpty;
+  for (std::size_t next = (at + 1) & mask; slots_[next].index != kEmpty;
+       next = (next + 1) & mask) {
+    const std::size_t home = slots_[next].hash & mask;
+    // The slot stays when its home lies cyclically in (at, next].
+    const bool stays = at <= next ? (at < home && home <= next) : (at < home || home <= next);
+    if (stays) continue;
+    slots_[at] = slots_[next];
+    slots_[next].index = kEmpty;
+    at = next;
   }
 }
 
@@ -103,7 +116,6 @@ void NameIndex::CompactPool() {
     slot.offset = offset;
   }
   pool_ = std::move(pool);
-  Rehash(slots_.size());
 }
 
 int NameIndex::Find(std::wstring_view name,

@@ -41,6 +41,7 @@ class NameIndex {
   bool Matches(const Slot& slot, std::wstring_view name) const;
   const char16_t* Folded(const Slot& slot) const;
   void Place(const Slot& slot);
+  void CloseGap(std::size_t at);
   void Rehash(std::size_t capacity);
   void CompactPool();
 

@@ -138,7 +138,7 @@ class CZipArchive {
   std::string comment_;
   std::string password_;
   std::vector<unsigned char> ioBuffer_;  // reused: fresh memory is slow to touch
-  std::string staging_;
+  std::vector<unsigned char> staging_;  // an entry's bytes on their way to the file
   bool open_ = false;
   bool isNew_ = false;
   bool changed_ = false;

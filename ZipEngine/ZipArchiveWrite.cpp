@@ -136,7 +136,6 @@ void CZipArchive::WriteEntry(zipengine::CentralRecord& r, const CZipMemFile& mem
 
 void CZipArchive::WriteDeflated(zipengine::StagedWriter& out, const unsigned char* data,
                                 std::uint64_t size, int level, zipengine::ZipCrypto* crypto) {
-  if (ioBuffer_.size() < kDeflateOut) ioBuffer_.resize(kDeflateOut);
   z_stream& z = deflater_->Begin(level);
   std::uint64_t left = size;
   int status = Z_OK;
@@ -147,13 +146,19 @@ void CZipArchive::WriteDeflated(zipengine::StagedWriter& out, const unsigned cha
       z.avail_in = static_cast<uInt>(n);
       left -= n;
     }
-    z.next_out = ioBuffer_.data();
-    z.avail_out = kDeflateOut;
+    // Deflate writes into the gathering buffer itself: a small entry's
+    // output lands there in one call and leaves in one write.
+    std::size_t available = 0;
+    unsigned char* room = out.Space(kDeflateOut, available);
+    z.next_out = room;
+    z.avail_out = static_cast<uInt>(available);
     status = deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);
     if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR) {
       throw CZipException(CZipException::CauseFromZlibStatus(status));
     }
-    out.Append(ioBuffer_.data(), kDeflateOut - z.avail_out, crypto);
+    const std::size_t produced = available - z.avail_out;
+    if (crypto != nullptr) crypto->Encrypt(room, produced);
+    out.Commit(produced);
     if (out.Total() > zipengine::kMax32) throw CZipException(kFileTooLarge);
   }
 }

@@ -48,6 +48,20 @@ TEST(EngineException, CauseTexts) {
   }
 }
 
+TEST(EngineException, CausesWithoutTextUseTheHostsLastError) {
+  CZipException e(CZipException::genericError);
+  kiv::platform::SetLastSystemError(2);
+  errno = 0;
+  const unsigned long code = kiv::platform::LastSystemError();
+  const std::wstring text = e.GetCauseText();
+  if (code == 0) {
+    EXPECT_EQ(text, L"Unknown error");  // a host without such a code
+  } else {
+    EXPECT_FALSE(text.empty());
+    EXPECT_EQ(text, kiv::platform::SystemErrorText(2));
+  }
+}
+
 TEST(EngineException, WhatIsUtf8OfTheCauseTextAndStable) {
   CZipException e(CZipException::badCrc);
   const char* first = e.what();
