@@ -17,11 +17,8 @@
 #include <string>
 #include <vector>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "Zip/KivZip.h"
 #include "ZlibLimit.h"
 
@@ -173,19 +170,10 @@ void RunNames(const fs::path& dir, int repetitions) {
   row("KivZipFindFile", small.find, large.find);
 }
 
-// Freed memory stays in the heap, already touched, as the limit's buffers
-// are: the figures compare work done, not the kernel's first touch of pages.
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  KeepFreedMemory();
+  bench::KeepFreedMemory();
   try {
     const int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const fs::path dir = argc > 2 ? fs::path(argv[2]) : fs::temp_directory_path();

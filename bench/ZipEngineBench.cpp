@@ -11,11 +11,8 @@
 #include <filesystem>
 #include <limits>
 
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
-
 #include "BenchData.h"
+#include "BenchMemory.h"
 #include "EngineRuns.h"
 #include "ZlibLimit.h"
 
@@ -77,20 +74,10 @@ void RunFindEntry(const std::filesystem::path& dir, int repetitions) {
   std::filesystem::remove(archive);
 }
 
-// Freed memory stays in the heap, already touched, so a repetition's output
-// buffers are as warm as the zlib limit's: the figures then compare the
-// work done, not the kernel's first touch of fresh pages.
-void KeepFreedMemory() {
-#if defined(__GLIBC__)
-  mallopt(M_MMAP_MAX, 0);
-  mallopt(M_TRIM_THRESHOLD, -1);
-#endif
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  KeepFreedMemory();
+  bench::KeepFreedMemory();
   try {
     int repetitions = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
     std::filesystem::path dir = argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();

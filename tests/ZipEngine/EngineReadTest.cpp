@@ -11,18 +11,10 @@
 
 namespace {
 
+using enginetest::CauseOf;
 using enginetest::Extract;
 using enginetest::NameAt;
 using enginetest::RawZip;
-
-int CauseOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CZipException& e) {
-    return e.GetCause();
-  }
-  return -1;
-}
 
 class EngineRead : public enginetest::ScratchDir {
  protected:

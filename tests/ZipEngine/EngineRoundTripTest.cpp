@@ -12,18 +12,10 @@
 namespace {
 
 using enginetest::Add;
+using enginetest::CauseOf;
 using enginetest::Extract;
 using enginetest::NameAt;
 using enginetest::Repeat;
-
-int CauseOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const CZipException& e) {
-    return e.GetCause();
-  }
-  return -1;
-}
 
 class EngineRoundTrip : public enginetest::ScratchDir {};
 

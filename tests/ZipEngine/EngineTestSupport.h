@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <random>
 #include <string>
@@ -18,6 +19,16 @@
 #include "ZipEngine/ZipArchive.h"
 
 namespace enginetest {
+
+// The cause of the CZipException that action raises, or -1 when it raises none.
+inline int CauseOf(const std::function<void()>& action) {
+  try {
+    action();
+  } catch (const CZipException& e) {
+    return e.GetCause();
+  }
+  return -1;
+}
 
 class ScratchDir : public ::testing::Test {
  protected:
