@@ -18,10 +18,15 @@ bool InCache(std::uint64_t handle, std::int32_t index) {
 
 void Refill(CZipArchive& archive, std::uint64_t handle, std::int32_t index,
             std::uint16_t position) {
-  // Released before the new file is made, so running out of memory here
-  // leaves an empty cache rather than a stale one.
-  extractCache.file.reset();
-  extractCache.file = std::make_unique<CZipMemFile>(1024, true);
+  // The cached file keeps its memory for the next entry: fresh memory costs
+  // a page fault per page on first touch, about a sixth of the time of a
+  // large extraction.
+  // It holds at most what the largest entry since the last failure needed.
+  if (extractCache.file) {
+    extractCache.file->Empty();
+  } else {
+    extractCache.file = std::make_unique<CZipMemFile>(1024, true);
+  }
   if (!archive.ExtractEntryToMemory(position, *extractCache.file, true, 65536)) {
     extractCache.file.reset();
   }

@@ -32,6 +32,9 @@ class CZipMemFile {
   // REQUIRES: position <= GetLength().
   void Seek(std::uint64_t position);
 
+  // Empties the file (length and position 0), keeping its capacity.
+  void Empty() { length_ = position_ = 0; }
+
   // Makes room for bytes in all without changing the length, committing
   // the new pages. May raise 505.
   void Reserve(std::uint64_t bytes);
