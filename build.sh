@@ -5,6 +5,11 @@
 #   ./build.sh test     the same, then run every suite: native, native under
 #                       ASan + UBSan, Windows x64 and x86 under Wine
 #   ./build.sh fuzz [SECONDS]   run the fuzz targets for that long each
+#
+# Some hosts cannot run 32-bit programs. The test run finds out by starting
+# one, and where it cannot, runs the x86 suite's checks that need no Wine and
+# says plainly which tests it did not run. KIV_NO_WIN32=1 makes the run
+# behave as on such a host.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$PWD
@@ -56,20 +61,57 @@ collect_dist() {
   ls -l dist/*
 }
 
+# Wine's loaders themselves: Debian's `wine` launcher (and `wineboot`, which
+# goes through it) starts even a 64-bit program through the 32-bit loader.
+wine64=/usr/lib/wine/wine64
+wine32=/usr/lib/wine/wine
+
 # A Wine prefix per build tree, made once: its first start takes seconds.
+# The 64-bit loader makes both (a 64-bit prefix runs 32-bit programs too), so
+# making them never needs 32-bit support.
 prepare_wine() {
   local prefix=$root/build/$1/wineprefix
   if [ ! -f "$prefix/system.reg" ]; then
     log "create Wine prefix for $1"
-    WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= wineboot -i >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= "$wine64" wineboot -i >/dev/null 2>&1 || true
     WINEPREFIX=$prefix wineserver -w || true
   fi
 }
 
+# Starts a 32-bit program the x86 build made, through the 32-bit loader;
+# sets win32_skip when that cannot be done here, and shows why.
+win32_skip=""
+try_32bit() {
+  local trial=build/win32/trial32.log
+  log "can this host run 32-bit programs?"
+  if [ "${KIV_NO_WIN32:-0}" = 1 ]; then
+    win32_skip="this host cannot run 32-bit programs (KIV_NO_WIN32=1)"
+    echo "taken as no: KIV_NO_WIN32=1"
+  # Through bash's exec, which names a refused binary as such (timeout's own
+  # would hand it to sh as a script).
+  elif WINEPREFIX=$root/build/win32/wineprefix WINEDEBUG=-all DISPLAY= \
+       timeout 120 bash -c 'exec "$@"' bash "$wine32" build/win32/bin/installrdk_tests.exe \
+       --gtest_list_tests >"$trial" 2>&1; then
+    echo "yes"
+  else
+    win32_skip="this host cannot run 32-bit programs"
+    echo "no: $(head -n 1 "$trial")"
+  fi
+}
+
+# Where the host cannot run 32-bit programs, the x86 suite runs only the
+# tests that need no Wine, and says which ones it left out.
+win32_not_run=""
 run_suite() {
   log "test $1"
-  local out=build/$1/ctest.log status=0
-  ctest --preset "$1" -j "$jobs" >"$out" 2>&1 || status=$?
+  local out=build/$1/ctest.log status=0 only=()
+  if [ "$1" = win32 ] && [ -n "$win32_skip" ]; then
+    only=(-LE wine)
+    win32_not_run="win32: not run: $win32_skip; left out: $(ctest --preset win32 -N -L wine |
+      sed -n 's/^ *Test *#[0-9]*: //p' | paste -sd ' ')"
+    echo "$win32_not_run"
+  fi
+  ctest --preset "$1" -j "$jobs" "${only[@]}" >"$out" 2>&1 || status=$?
   # Each executable's own summary shows that its cases really ran.
   grep -E '^[0-9]+: \[  (PASSED|FAILED)  \]|^[0-9]+: \[==========\] [0-9]+ tests? from' "$out" || true
   grep -E 'tests passed|tests failed|^\s+[0-9]+ - ' "$out" || true
@@ -91,6 +133,7 @@ case "$mode" in
     collect_dist
     failed=()
     for p in win64 win32; do prepare_wine "$p"; done
+    try_32bit
     for p in linux linux-asan win64 win32; do run_suite "$p" || failed+=("$p"); done
     for p in win64 win32; do WINEPREFIX=$root/build/$p/wineprefix wineserver -k 2>/dev/null || true; done
     if [ -x tests/fuzz/run.sh ]; then
@@ -98,9 +141,15 @@ case "$mode" in
     fi
     if [ ${#failed[@]} -ne 0 ]; then
       log "FAILED: ${failed[*]}"
+      [ -z "$win32_not_run" ] || echo "$win32_not_run"
       exit 1
     fi
-    log "all suites passed"
+    if [ -n "$win32_not_run" ]; then
+      log "every suite that could run passed"
+      echo "$win32_not_run"
+    else
+      log "all suites passed"
+    fi
     ;;
   fuzz)
     tests/fuzz/run.sh "${2:-600}"

@@ -10,4 +10,6 @@ set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
-set(KIV_WINE_LOADER wine)
+# Wine's 64-bit loader itself, not the `wine` launcher: Debian's launcher
+# starts every program through the 32-bit loader, which some hosts cannot run.
+set(KIV_WINE_LOADER /usr/lib/wine/wine64)

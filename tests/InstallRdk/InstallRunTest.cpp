@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/InstallRdk/support/ProcessRunner.h"
@@ -86,6 +88,19 @@ struct Outcome {
 
 class InstallRunTest : public testing::Test {
  protected:
+  // Every run's files go under one temporary folder per test (the suite may
+  // run in several build trees at once), removed when the test ends.
+  void SetUp() override {
+    scratch_ = fs::temp_directory_path() /
+               ("kiv-installrdk-" + std::to_string(std::random_device{}()));
+    fs::remove_all(scratch_);
+    fs::create_directories(scratch_);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::remove_all(scratch_, ignored);
+  }
+
   // Runs the installer with the double variant (or, for "", no library at
   // all) playing the scenario. With merged, out holds both streams.
   Outcome Run(const std::string& variant, const std::string& scenario,
@@ -119,14 +134,12 @@ class InstallRunTest : public testing::Test {
 
  private:
   fs::path NewFolder() {
-    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-    const fs::path folder = fs::absolute("installrdk-runs") / info->name() /
-                            std::to_string(runs_++);
-    fs::remove_all(folder);
+    const fs::path folder = scratch_ / std::to_string(runs_++);
     fs::create_directories(folder);
     return folder;
   }
 
+  fs::path scratch_;
   int runs_ = 0;
 };
 

@@ -4,17 +4,26 @@
 #include <iterator>
 #include <random>
 #include <sstream>
+#include <system_error>
 
 namespace kiv::test {
 
 namespace fs = std::filesystem;
 
 // One folder per test process, so concurrent runs of the suite (several
-// build trees on one machine) never share files.
+// build trees on one machine) never share files; removed when the process
+// ends.
 fs::path ProcessFolder() {
-  static const fs::path folder =
-      fs::temp_directory_path() / ("kivzip-tests-" + std::to_string(std::random_device{}()));
-  return folder;
+  struct Folder {
+    ~Folder() {
+      std::error_code ignored;
+      fs::remove_all(path, ignored);
+    }
+    fs::path path =
+        fs::temp_directory_path() / ("kivzip-tests-" + std::to_string(std::random_device{}()));
+  };
+  static const Folder folder;
+  return folder.path;
 }
 
 void KivZipFixture::SetUp() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "InteropSupport.h"
 #include "ZipEngine/ZipException.h"
 
@@ -187,7 +188,9 @@ int FirstCause(const std::wstring& path, const wchar_t* password) {
   return 0;
 }
 
-class Damaged : public ::testing::TestWithParam<DamageCase> {};
+class Damaged : public enginetest::ScratchDir, public ::testing::WithParamInterface<DamageCase> {};
+class DamagedRecovery : public enginetest::ScratchDir {};
+class DamagedSweep : public enginetest::ScratchDir {};
 
 TEST_P(Damaged, FailsWithItsCause) {
   const DamageCase& c = GetParam();
@@ -196,7 +199,7 @@ TEST_P(Damaged, FailsWithItsCause) {
   Layout layout(bytes);
   Bytes damaged = bytes;
   c.patch(damaged, layout);
-  std::filesystem::path scratch = std::string("damaged_") + c.label + ".zip";
+  const std::filesystem::path scratch = FsPath("damaged.zip");
   WriteAll(scratch, damaged);
   int cause = FirstCause(scratch.wstring(), c.password);
   EXPECT_TRUE(c.causes.count(cause)) << "cause " << cause;
@@ -209,13 +212,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, Damaged, ::testing::ValuesIn(Cases()),
 
 // After a failed entry the archive stays usable: the exports close the
 // entry unchecked and carry on.
-TEST(DamagedRecovery, OtherEntriesStillExtractAfterACrcFailure) {
+TEST_F(DamagedRecovery, OtherEntriesStillExtractAfterACrcFailure) {
   Bytes bytes = ReadAll(Fixture("deflated.zip"));
   Layout layout(bytes);
   BothHeaders(bytes, layout, 1, 16, 14, 0x12345678);
-  WriteAll("damaged_recovery.zip", bytes);
+  WriteAll(FsPath("damaged.zip"), bytes);
   CZipArchive zip;
-  zip.OpenArchive(L"damaged_recovery.zip", CZipArchive::zipOpen);
+  zip.OpenArchive(Path("damaged.zip").c_str(), CZipArchive::zipOpen);
   CZipMemFile bad;
   EXPECT_THROW(zip.ExtractEntryToMemory(1, bad), CZipException);
   EXPECT_FALSE(zip.ExtractEntryToMemory(0, bad)) << "refused while the failed entry is open";
@@ -228,11 +231,11 @@ TEST(DamagedRecovery, OtherEntriesStillExtractAfterACrcFailure) {
 }
 
 // Every cut of the file loses (part of) the end record.
-TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
+TEST_F(DamagedSweep, EveryTruncationGivesNoEndRecord) {
   const Bytes bytes = ReadAll(Fixture("deflated.zip"));
   for (std::size_t size = 0; size < bytes.size(); ++size) {
-    WriteAll("damaged_sweep.zip", Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
-    ASSERT_EQ(FirstCause(L"damaged_sweep.zip", nullptr), 116) << "cut at " << size;
+    WriteAll(FsPath("damaged.zip"), Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+    ASSERT_EQ(FirstCause(Path("damaged.zip"), nullptr), 116) << "cut at " << size;
   }
 }
 
@@ -240,7 +243,7 @@ TEST(DamagedSweep, EveryTruncationGivesNoEndRecord) {
 // matter (a time, an attribute), success; never a crash or another cause.
 // One fixture per reading path: plain, encrypted, descriptors, ZIP64
 // records, Unicode Path fields, a stub in front.
-TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
+TEST_F(DamagedSweep, EveryFlippedByteFailsCleanly) {
   // 505: a ZIP64 size beyond what memory may hold is refused before allocating.
   const std::set<int> known = {0, 101, 102, 110, 116, 500, 504, 505, 506};
   const std::pair<const char*, const wchar_t*> fixtures[] = {
@@ -252,8 +255,8 @@ TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
     for (std::size_t at = 0; at < bytes.size(); ++at) {
       Bytes damaged = bytes;
       damaged[at] ^= 0xFF;
-      WriteAll("damaged_sweep.zip", damaged);
-      int cause = FirstCause(L"damaged_sweep.zip", password);
+      WriteAll(FsPath("damaged.zip"), damaged);
+      int cause = FirstCause(Path("damaged.zip"), password);
       ASSERT_TRUE(known.count(cause)) << fixture << " byte " << at << ": cause " << cause;
     }
   }
@@ -261,13 +264,13 @@ TEST(DamagedSweep, EveryFlippedByteFailsCleanly) {
 
 // A header claiming 4 GiB over 2 KiB of deflate data: the reservation is
 // bounded by what the data can inflate to, not taken from the claim.
-TEST(DamagedRecovery, HugeClaimedSizeReservesLittle) {
+TEST_F(DamagedRecovery, HugeClaimedSizeReservesLittle) {
   Bytes bytes = ReadAll(Fixture("deflated.zip"));
   Layout layout(bytes);
   BothHeaders(bytes, layout, 1, 24, 22, 0xFFFFFFF0);
-  WriteAll("damaged_claim.zip", bytes);
+  WriteAll(FsPath("damaged.zip"), bytes);
   CZipArchive zip;
-  zip.OpenArchive(L"damaged_claim.zip", CZipArchive::zipOpen);
+  zip.OpenArchive(Path("damaged.zip").c_str(), CZipArchive::zipOpen);
   CZipMemFile mem;
   EXPECT_THROW(zip.ExtractEntryToMemory(1, mem), CZipException);
   zip.CloseEntry(nullptr, true);

@@ -34,9 +34,13 @@ class ScratchDir : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir_ = std::filesystem::temp_directory_path() /
-           (std::string("kiv_engine_") + info->test_suite_name() + "_" + info->name() + "_" +
-            std::to_string(std::random_device{}()));  // other builds run the same tests
+    std::string name = std::string("kiv_engine_") + info->test_suite_name() + "_" + info->name() +
+                       "_" + std::to_string(std::random_device{}());  // other builds run the same tests
+    // A parameterised test's names hold '/': one folder, not a tree left behind.
+    for (char& c : name) {
+      if (c == '/') c = '_';
+    }
+    dir_ = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(dir_);
     std::filesystem::create_directories(dir_);
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "EngineTestSupport.h"
 #include "InteropSupport.h"
 #include "ZipEngine/ZipException.h"
 #include "ZipEngine/ZipFileHeader.h"
@@ -62,13 +63,14 @@ std::vector<FixtureCase> Cases() {
 
 std::string Narrow(const std::wstring& w) { return std::string(w.begin(), w.end()); }
 
-class InteropRead : public ::testing::TestWithParam<FixtureCase> {};
+class InteropRead : public enginetest::ScratchDir, public ::testing::WithParamInterface<FixtureCase> {};
+class InteropLookup : public enginetest::ScratchDir {};
 
 TEST_P(InteropRead, EntriesReadExactly) {
   const FixtureCase& c = GetParam();
   CZipArchive zip;
   try {
-    zip.OpenArchive(ScratchCopy(c.file, std::string("read_") + c.file).c_str(), CZipArchive::zipOpen);
+    zip.OpenArchive(ScratchCopy(c.file, FsPath(c.file)).c_str(), CZipArchive::zipOpen);
   } catch (const CZipException& e) {
     FAIL() << "open failed with cause " << e.GetCause();
   }
@@ -113,17 +115,17 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, InteropRead, ::testing::ValuesIn(Cases()),
                          });
 
 // Found under any mix of case, never with '/' in place of the '\' it reports.
-TEST(InteropLookup, NamesReadFromFileUseBackslash) {
+TEST_F(InteropLookup, NamesReadFromFileUseBackslash) {
   CZipArchive zip;
-  zip.OpenArchive(ScratchCopy("dirs.zip", "lookup_dirs.zip").c_str(), CZipArchive::zipOpen);
+  zip.OpenArchive(ScratchCopy("dirs.zip", FsPath("dirs.zip")).c_str(), CZipArchive::zipOpen);
   EXPECT_EQ(zip.FindEntry(L"DOCS\\ReadMe.TXT"), 1);
   EXPECT_EQ(zip.FindEntry(L"docs/readme.txt"), -1);
   EXPECT_EQ(zip.FindEntry(L"readme.txt"), -1);
 }
 
-TEST(InteropLookup, CaseFoldingBeyondAscii) {
+TEST_F(InteropLookup, CaseFoldingBeyondAscii) {
   CZipArchive zip;
-  zip.OpenArchive(ScratchCopy("utf8_flag.zip", "lookup_utf8.zip").c_str(), CZipArchive::zipOpen);
+  zip.OpenArchive(ScratchCopy("utf8_flag.zip", FsPath("utf8_flag.zip")).c_str(), CZipArchive::zipOpen);
   EXPECT_EQ(zip.FindEntry(L"CAFÉ.TXT"), 0);
   EXPECT_EQ(zip.FindEntry(L"ελληνικά\\ПРИВЕТ.txt"), 1);
 }

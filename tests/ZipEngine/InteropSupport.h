@@ -31,10 +31,9 @@ inline void WriteAll(const std::filesystem::path& path, const Bytes& bytes) {
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// The engine opens read-write, so tests work on a scratch copy in the
-// working directory, never on the committed file.
-inline std::wstring ScratchCopy(const std::string& fixture, const std::string& scratchName) {
-  std::filesystem::path scratch = scratchName;
+// The engine opens read-write, so tests work on a scratch copy (in the
+// test's scratch folder), never on the committed file.
+inline std::wstring ScratchCopy(const std::string& fixture, const std::filesystem::path& scratch) {
   // Not filesystem::copy_file: mingw's refuses to overwrite under Wine.
   WriteAll(scratch, ReadAll(Fixture(fixture)));
   return scratch.wstring();
