@@ -53,6 +53,10 @@ class StringBase {
     requires kWide
       : text_(text == nullptr ? StdString() : StdString(text, std::wcslen(text))) {}
 
+  // The narrow string takes no wide pointer. Without this a wide pointer
+  // would reach the std::wstring constructor, which throws on null.
+  StringBase(const wchar_t*) requires kNarrow = delete;
+
   // Exactly `length` units, NULs included, unchanged. REQUIRES: `units`
   // points to `length` readable units; it may be null only when length is 0.
   StringBase(const Ch* units, std::uint64_t length) {
