@@ -109,14 +109,16 @@ class StringBase {
   }
 
   // narrow: the base-10 number at the start of the text (up to its first NUL)
-  // after white space; 0 when there is none or it does not fit.
+  // after white space; 0 when there is none or it does not fit. errno is
+  // cleared, then set to ERANGE when the number does not fit.
   std::int32_t ToInt() const
     requires kNarrow
   {
     return detail::ParseInt32(text_.c_str());
   }
 
-  // narrow: as ToInt for 0 ... 4294967295; a negative text gives 0.
+  // narrow: as ToInt for 0 ... 4294967295; a negative text gives 0. errno is
+  // left alone for an empty, blank or negative text.
   std::uint32_t ToUInt() const
     requires kNarrow
   {

@@ -1,5 +1,6 @@
 #include "core/StringOps.h"
 
+#include <cerrno>
 #include <exception>
 #include <limits>
 
@@ -37,26 +38,36 @@ const char* SkipBlanks(const char* text) {
 }  // namespace
 
 std::int32_t ParseInt32(const char* text) {
+  errno = 0;
   text = SkipBlanks(text);
   const bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
   constexpr std::uint64_t kMaxMagnitude = 2147483648u;
   bool found = false;
   const std::uint64_t magnitude = ReadMagnitude(text, kMaxMagnitude, found);
-  if (!found || magnitude > kMaxMagnitude) return 0;
-  if (!negative && magnitude == kMaxMagnitude) return 0;
+  if (!found) return 0;
+  if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude)) {
+    errno = ERANGE;  // as strtol: only errno tells this 0 from the text 0
+    return 0;
+  }
   return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                   : static_cast<std::int32_t>(magnitude);
 }
 
 std::uint32_t ParseUInt32(const char* text) {
   text = SkipBlanks(text);
-  if (*text == '-') return 0;
+  // Nothing or a negative number: 0 before any conversion, errno untouched.
+  if (*text == '\0' || *text == '-') return 0;
+  errno = 0;
   if (*text == '+') ++text;
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   bool found = false;
   const std::uint64_t value = ReadMagnitude(text, kMax, found);
-  if (!found || value > kMax) return 0;
+  if (!found) return 0;
+  if (value > kMax) {
+    errno = ERANGE;
+    return 0;
+  }
   return static_cast<std::uint32_t>(value);
 }
 

@@ -29,9 +29,12 @@ inline constexpr std::size_t kMaxRegexTextLength = 512;
 
 // Base-10 integer at the start of a NUL-terminated text after white space
 // (space, \t, \n, \v, \f, \r), independent of the process locale. 0 when
-// there is no digit or the value is out of range (never clamped).
+// there is no digit or the value is out of range (never clamped). As strtol,
+// errno is cleared first and set to ERANGE for an out-of-range value.
 std::int32_t ParseInt32(const char* text);
-// As ParseInt32, for 0 ... 4294967295; a leading '-' gives 0.
+// As ParseInt32, for 0 ... 4294967295; a leading '-' gives 0. A text that
+// is empty, white space only or negative gives 0 before errno is cleared,
+// leaving it as it was.
 std::uint32_t ParseUInt32(const char* text);
 
 // Appends the texts of capture groups 1..n of the first match of `pattern`

@@ -2,6 +2,7 @@
 // and slicing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
 #include <regex>
@@ -19,28 +20,44 @@ std::vector<std::string> Texts(const std::vector<String>& strings) {
   return texts;
 }
 
+// errno starts as EDOM, which no conversion sets: where a case expects it,
+// the conversion has left errno alone.
 TEST(StringParsing, ToInt) {
   const struct {
     const char* text;
     std::int32_t expected;
+    int error;
   } cases[] = {
-      {"  -17abc", -17}, {"+5", 5}, {"08", 8}, {"0x1A", 0}, {"abc", 0}, {"", 0},
-      {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
-      {"-2147483649", 0}, {"99999999999999999999999", 0}, {"\t\n\v\f\r 3", 3}, {"+-3", 0},
+      {"  -17abc", -17, 0}, {"+5", 5, 0}, {"08", 8, 0}, {"0x1A", 0, 0}, {"abc", 0, 0},
+      {"", 0, 0}, {"2147483647", 2147483647, 0}, {"2147483648", 0, ERANGE},
+      {"-2147483648", INT32_MIN, 0}, {"-2147483649", 0, ERANGE},
+      {"99999999999999999999999", 0, ERANGE}, {"\t\n\v\f\r 3", 3, 0}, {"+-3", 0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToInt()) << c.text;
+  for (const auto& c : cases) {
+    errno = EDOM;
+    EXPECT_EQ(c.expected, String(c.text).ToInt()) << c.text;
+    EXPECT_EQ(c.error, errno) << c.text;
+  }
 }
 
+// Only a text that is converted clears errno; empty, blank and negative
+// texts give 0 before that.
 TEST(StringParsing, ToUInt) {
   const struct {
     const char* text;
     std::uint32_t expected;
+    int error;
   } cases[] = {
-      {" 42", 42}, {"+7", 7}, {"12.9", 12}, {"-5", 0}, {" -5", 0}, {"\t-1", 0}, {"\n-5", 0},
-      {"   ", 0}, {"", 0}, {"4294967295", 4294967295u}, {"4294967296", 0},
-      {"99999999999999999999", 0}, {"abc", 0},
+      {" 42", 42, 0}, {"+7", 7, 0}, {"12.9", 12, 0}, {"-5", 0, EDOM}, {" -5", 0, EDOM},
+      {"\t-1", 0, EDOM}, {"\n-5", 0, EDOM}, {"   ", 0, EDOM}, {"", 0, EDOM},
+      {"4294967295", 4294967295u, 0}, {"4294967296", 0, ERANGE},
+      {"99999999999999999999", 0, ERANGE}, {"abc", 0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToUInt()) << c.text;
+  for (const auto& c : cases) {
+    errno = EDOM;
+    EXPECT_EQ(c.expected, String(c.text).ToUInt()) << c.text;
+    EXPECT_EQ(c.error, errno) << c.text;
+  }
 }
 
 TEST(StringParsing, ToUIntStopsAtFirstNul) {
