@@ -24,11 +24,12 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <boost/regex.hpp>
 
 #include "core/StringOps.h"
 #include "core/StringTraits.h"
@@ -134,9 +135,13 @@ class StringBase {
 
   // narrow: the texts of capture groups 1..n of the first match (the empty
   // text for a group that took no part). Empty when nothing matches, the
-  // pattern has no groups or no expression, the search fails, or the text is
-  // longer than detail::kMaxRegexTextLength. Standard exceptions are dropped.
-  std::vector<StringBase> GetMatches(std::regex pattern) const
+  // pattern has no groups or no expression, or the search fails; standard
+  // exceptions are dropped. Texts of any length are searched: the engine
+  // gives up on a search that grows too costly in work or in depth rather
+  // than exhaust the stack or run on without end. Its ECMAScript grammar is
+  // Perl's: by default '^' and '$' also match at line breaks and '.'
+  // matches a line break.
+  std::vector<StringBase> GetMatches(boost::regex pattern) const
     requires kNarrow
   {
     std::vector<StringBase> groups;

@@ -4,6 +4,8 @@
 #include <exception>
 #include <limits>
 
+#include <boost/regex.hpp>
+
 #include "core/StringBase.h"
 
 namespace kiv::detail {
@@ -71,12 +73,17 @@ std::uint32_t ParseUInt32(const char* text) {
   return static_cast<std::uint32_t>(value);
 }
 
-void CollectGroups(const std::string& text, const std::regex& pattern,
+// Boost's matcher keeps its backtracking state on the heap, not on the
+// stack, and throws once a search visits more states than a bound that
+// grows with the text's length and the pattern's size, or once that state
+// outgrows its memory cap. So no text or nesting depth is too long for the
+// caller's stack, and no text needs cutting short.
+void CollectGroups(const std::string& text, const boost::regex& pattern,
                    std::vector<String>& groups) {
-  if (text.size() > kMaxRegexTextLength) return;
+  if (pattern.empty()) return;  // searching with no expression is not allowed
   try {
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern)) return;
+    boost::smatch match;
+    if (!boost::regex_search(text, match, pattern)) return;
     for (std::size_t i = 1; i < match.size(); ++i) {
       groups.emplace_back(match[i].matched ? match[i].str() : std::string());
     }
