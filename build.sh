@@ -20,7 +20,8 @@ log() { printf '\n== %s\n' "$*"; }
 
 packages=(cmake ninja-build g++ libgtest-dev googletest zlib1g-dev
           g++-mingw-w64-x86-64 g++-mingw-w64-i686 libz-mingw-w64-dev
-          wine wine64 wine32:i386 zip unzip python3 clang libclang-rt-14-dev)
+          wine wine64 wine32:i386 zip unzip python3 clang libclang-rt-14-dev
+          libboost1.81-dev)
 
 install_missing() {
   local missing=()

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 
@@ -15,6 +16,9 @@ struct Value {
   std::int32_t exponent = 0;
   std::string digits = "0";
 };
+
+// Every operation builds its result aside and moves it in, which cannot fail.
+static_assert(std::is_nothrow_move_assignable_v<Value>);
 
 namespace {
 
@@ -98,26 +102,12 @@ Value WholePart(const Value& source, bool awayFromZero) {
   return r;
 }
 
-}  // namespace
-
-Value* Create() {
-  auto value = std::make_unique<Value>();
-  LiveValues().insert(value.get());
-  return value.release();
-}
-
-void Free(Value* value) {
-  if (value == nullptr || LiveValues().erase(value) == 0) {
-    std::fputs("MAPM Warning: 'm_apm_free', Invalid M_APM variable\n", stderr);
-    return;
-  }
-  delete value;
-}
-
-void SetString(Value* value, std::string_view text) {
-  MakeZero(*value);
+// The value of `text` by the rule of SetString, built apart from any value
+// in use.
+Value Parsed(std::string_view text) {
+  Value value;
   std::size_t pos = text.find_first_not_of(" \t");
-  if (pos == std::string_view::npos) return;
+  if (pos == std::string_view::npos) return value;
   int sign = 1;
   if (text[pos] == '+' || text[pos] == '-') sign = text[pos++] == '-' ? -1 : 1;
 
@@ -139,7 +129,7 @@ void SetString(Value* value, std::string_view text) {
   }
 
   const std::size_t first = mantissa.find_first_of("123456789");
-  if (first == std::string_view::npos) return;
+  if (first == std::string_view::npos) return value;
   const std::size_t last = mantissa.find_last_of("123456789");
   const std::size_t pointAt = point == std::string_view::npos ? mantissa.size() : point - begin;
 
@@ -153,10 +143,31 @@ void SetString(Value* value, std::string_view text) {
   const std::int64_t placesBeforePoint =
       first < pointAt ? static_cast<std::int64_t>(pointAt - first)
                       : -static_cast<std::int64_t>(first - pointAt - 1);
-  value->digits = std::move(digits);
-  value->exponent = SaturatedExponent(placesBeforePoint + exponent);
-  value->sign = sign;
+  value.digits = std::move(digits);
+  value.exponent = SaturatedExponent(placesBeforePoint + exponent);
+  value.sign = sign;
+  return value;
 }
+
+}  // namespace
+
+Value* Create() {
+  auto value = std::make_unique<Value>();
+  LiveValues().insert(value.get());
+  return value.release();
+}
+
+void Free(Value* value) {
+  if (value == nullptr || LiveValues().erase(value) == 0) {
+    std::fputs("MAPM Warning: 'm_apm_free', Invalid M_APM variable\n", stderr);
+    return;
+  }
+  delete value;
+}
+
+// The new value is complete before the old one is touched, so running out
+// of memory leaves the old value whole.
+void SetString(Value* value, std::string_view text) { *value = Parsed(text); }
 
 std::string ToFixedString(const Value* value) {
   if (value->sign == 0) return "0.0";
@@ -206,8 +217,12 @@ void Ceil(Value* result, const Value* source) {
   *result = WholePart(*source, source->sign > 0);
 }
 
+// Copied aside first: a memberwise copy that ran out of memory half way
+// would leave the old digits under the new sign and exponent.
 void Copy(Value* result, const Value* source) {
-  if (result != source) *result = *source;
+  if (result == source) return;
+  Value copy = *source;
+  *result = std::move(copy);
 }
 
 }  // namespace kiv::decimal

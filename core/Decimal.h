@@ -7,8 +7,9 @@
 // range saturate at its ends. No operation expands digits by the exponent
 // except ToFixedString, whose text is that long.
 //
-// Running out of memory throws std::bad_alloc; nothing here exits the
-// process. Not thread-safe: no two calls may overlap.
+// Running out of memory throws std::bad_alloc and leaves the value being
+// changed as it was; nothing here exits the process. Not thread-safe: no two
+// calls may overlap.
 #ifndef KIV_CORE_DECIMAL_H_
 #define KIV_CORE_DECIMAL_H_
 

@@ -24,11 +24,12 @@
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
-#include <regex>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <boost/regex.hpp>
 
 #include "core/StringOps.h"
 #include "core/StringTraits.h"
@@ -52,6 +53,10 @@ class StringBase {
   StringBase(const wchar_t* text)
     requires kWide
       : text_(text == nullptr ? StdString() : StdString(text, std::wcslen(text))) {}
+
+  // The narrow string takes no wide pointer. Without this a wide pointer
+  // would reach the std::wstring constructor, which throws on null.
+  StringBase(const wchar_t*) requires kNarrow = delete;
 
   // Exactly `length` units, NULs included, unchanged. REQUIRES: `units`
   // points to `length` readable units; it may be null only when length is 0.
@@ -105,14 +110,16 @@ class StringBase {
   }
 
   // narrow: the base-10 number at the start of the text (up to its first NUL)
-  // after white space; 0 when there is none or it does not fit.
+  // after white space; 0 when there is none or it does not fit. errno is
+  // cleared, then set to ERANGE when the number does not fit.
   std::int32_t ToInt() const
     requires kNarrow
   {
     return detail::ParseInt32(text_.c_str());
   }
 
-  // narrow: as ToInt for 0 ... 4294967295; a negative text gives 0.
+  // narrow: as ToInt for 0 ... 4294967295; a negative text gives 0. errno is
+  // left alone for an empty, blank or negative text.
   std::uint32_t ToUInt() const
     requires kNarrow
   {
@@ -128,9 +135,13 @@ class StringBase {
 
   // narrow: the texts of capture groups 1..n of the first match (the empty
   // text for a group that took no part). Empty when nothing matches, the
-  // pattern has no groups or no expression, the search fails, or the text is
-  // longer than detail::kMaxRegexTextLength. Standard exceptions are dropped.
-  std::vector<StringBase> GetMatches(std::regex pattern) const
+  // pattern has no groups or no expression, or the search fails; standard
+  // exceptions are dropped. Texts of any length are searched: the engine
+  // gives up on a search that grows too costly in work or in depth rather
+  // than exhaust the stack or run on without end. Its ECMAScript grammar is
+  // Perl's: by default '^' and '$' also match at line breaks and '.'
+  // matches a line break.
+  std::vector<StringBase> GetMatches(boost::regex pattern) const
     requires kNarrow
   {
     std::vector<StringBase> groups;

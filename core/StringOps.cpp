@@ -1,7 +1,10 @@
 #include "core/StringOps.h"
 
+#include <cerrno>
 #include <exception>
 #include <limits>
+
+#include <boost/regex.hpp>
 
 #include "core/StringBase.h"
 
@@ -37,35 +40,50 @@ const char* SkipBlanks(const char* text) {
 }  // namespace
 
 std::int32_t ParseInt32(const char* text) {
+  errno = 0;
   text = SkipBlanks(text);
   const bool negative = *text == '-';
   if (*text == '-' || *text == '+') ++text;
   constexpr std::uint64_t kMaxMagnitude = 2147483648u;
   bool found = false;
   const std::uint64_t magnitude = ReadMagnitude(text, kMaxMagnitude, found);
-  if (!found || magnitude > kMaxMagnitude) return 0;
-  if (!negative && magnitude == kMaxMagnitude) return 0;
+  if (!found) return 0;
+  if (magnitude > kMaxMagnitude || (!negative && magnitude == kMaxMagnitude)) {
+    errno = ERANGE;  // as strtol: only errno tells this 0 from the text 0
+    return 0;
+  }
   return negative ? static_cast<std::int32_t>(-static_cast<std::int64_t>(magnitude))
                   : static_cast<std::int32_t>(magnitude);
 }
 
 std::uint32_t ParseUInt32(const char* text) {
   text = SkipBlanks(text);
-  if (*text == '-') return 0;
+  // Nothing or a negative number: 0 before any conversion, errno untouched.
+  if (*text == '\0' || *text == '-') return 0;
+  errno = 0;
   if (*text == '+') ++text;
   constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
   bool found = false;
   const std::uint64_t value = ReadMagnitude(text, kMax, found);
-  if (!found || value > kMax) return 0;
+  if (!found) return 0;
+  if (value > kMax) {
+    errno = ERANGE;
+    return 0;
+  }
   return static_cast<std::uint32_t>(value);
 }
 
-void CollectGroups(const std::string& text, const std::regex& pattern,
+// Boost's matcher keeps its backtracking state on the heap, not on the
+// stack, and throws once a search visits more states than a bound that
+// grows with the text's length and the pattern's size, or once that state
+// outgrows its memory cap. So no text or nesting depth is too long for the
+// caller's stack, and no text needs cutting short.
+void CollectGroups(const std::string& text, const boost::regex& pattern,
                    std::vector<String>& groups) {
-  if (text.size() > kMaxRegexTextLength) return;
+  if (pattern.empty()) return;  // searching with no expression is not allowed
   try {
-    std::smatch match;
-    if (!std::regex_search(text, match, pattern)) return;
+    boost::smatch match;
+    if (!boost::regex_search(text, match, pattern)) return;
     for (std::size_t i = 1; i < match.size(); ++i) {
       groups.emplace_back(match[i].matched ? match[i].str() : std::string());
     }

@@ -6,10 +6,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include <boost/regex_fwd.hpp>
 
 #include "core/StringTraits.h"
 
@@ -21,23 +22,20 @@ using String = StringBase<char, StringTraits>;
 
 namespace detail {
 
-// Texts longer than this are not handed to the regular-expression engine:
-// it recurses once per character and would exhaust the stack of a host
-// thread (about 2,600 characters fill 1 MiB for a simple pattern), so a
-// longer search counts as one that grew too costly and finds nothing.
-inline constexpr std::size_t kMaxRegexTextLength = 512;
-
 // Base-10 integer at the start of a NUL-terminated text after white space
 // (space, \t, \n, \v, \f, \r), independent of the process locale. 0 when
-// there is no digit or the value is out of range (never clamped).
+// there is no digit or the value is out of range (never clamped). As strtol,
+// errno is cleared first and set to ERANGE for an out-of-range value.
 std::int32_t ParseInt32(const char* text);
-// As ParseInt32, for 0 ... 4294967295; a leading '-' gives 0.
+// As ParseInt32, for 0 ... 4294967295; a leading '-' gives 0. A text that
+// is empty, white space only or negative gives 0 before errno is cleared,
+// leaving it as it was.
 std::uint32_t ParseUInt32(const char* text);
 
 // Appends the texts of capture groups 1..n of the first match of `pattern`
 // in `text` (every byte, NULs included) to `groups`. A standard exception on
 // the way ends the list where it stands; any other exception propagates.
-void CollectGroups(const std::string& text, const std::regex& pattern,
+void CollectGroups(const std::string& text, const boost::regex& pattern,
                    std::vector<String>& groups);
 
 // Lowers the 26 ASCII capitals only: bytes 0x80-0xFF are never touched.

@@ -11,7 +11,8 @@
 //   - each invalid sequence (a malformed or cut-off UTF-8 sequence, an
 //     unpaired surrogate) becomes U+FFFD and is not reported.
 // A wchar_t holds one UTF-16 code unit on every host, also where it is 32
-// bits wide: a character beyond U+FFFF is a surrogate pair there too.
+// bits wide: a character beyond U+FFFF is a surrogate pair there too, and
+// an element outside 0 ... 0xFFFF is an invalid sequence of its own.
 #ifndef KIV_PLATFORM_TEXTCODEC_H_
 #define KIV_PLATFORM_TEXTCODEC_H_
 

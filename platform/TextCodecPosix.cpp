@@ -44,11 +44,15 @@ char32_t DecodeUtf8(const unsigned char* s, int count, int& i) {
 }
 
 // Decodes one code point at units[i..count), advancing i past what it used.
+// Where wchar_t is 32 bits, an element beyond 0xFFFF (a negative one too) is
+// no UTF-16 code unit: it is invalid on its own and never half of a pair,
+// rather than being cut down to the unit it is not.
 char32_t DecodeUtf16(const wchar_t* s, int count, int& i) {
-  const char32_t u = static_cast<char32_t>(s[i++]) & 0xFFFF;
+  const auto u = static_cast<std::uint32_t>(s[i++]);
+  if (u > 0xFFFF) return kReplacement;
   if (u < 0xD800 || u > 0xDFFF) return u;
   if (u >= 0xDC00 || i >= count) return kReplacement;
-  const char32_t low = static_cast<char32_t>(s[i]) & 0xFFFF;
+  const auto low = static_cast<std::uint32_t>(s[i]);
   if (low < 0xDC00 || low > 0xDFFF) return kReplacement;
   ++i;
   return 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);

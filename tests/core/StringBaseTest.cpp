@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <utility>
 
 namespace kiv {
@@ -22,6 +23,13 @@ std::string Bytes(const String& s) { return std::string(s.CStr(), s.Length()); }
 
 const char kMixedUtf8[] = "a\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
 const std::u16string kMixedUnits = u"a\u00E9\u20AC\xD83D\xDE00";
+
+// A wide pointer, null or not, never reaches the narrow string: the wide
+// standard string that it would otherwise become throws on null.
+static_assert(!std::is_constructible_v<String, const wchar_t*>);
+static_assert(!std::is_assignable_v<String&, const wchar_t*>);
+static_assert(std::is_constructible_v<String, std::wstring>);
+static_assert(std::is_constructible_v<WString, const wchar_t*>);
 
 TEST(StringBase, NullAndEmptySourcesGiveEmptyText) {
   const String fromNarrowNull(static_cast<const char*>(nullptr));

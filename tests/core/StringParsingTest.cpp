@@ -2,13 +2,16 @@
 // and slicing.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <limits>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include <boost/regex.hpp>
+
 #include "core/StringBase.h"
+#include "tests/core/support/SmallStack.h"
 
 namespace kiv {
 namespace {
@@ -19,28 +22,44 @@ std::vector<std::string> Texts(const std::vector<String>& strings) {
   return texts;
 }
 
+// errno starts as EDOM, which no conversion sets: where a case expects it,
+// the conversion has left errno alone.
 TEST(StringParsing, ToInt) {
   const struct {
     const char* text;
     std::int32_t expected;
+    int error;
   } cases[] = {
-      {"  -17abc", -17}, {"+5", 5}, {"08", 8}, {"0x1A", 0}, {"abc", 0}, {"", 0},
-      {"2147483647", 2147483647}, {"2147483648", 0}, {"-2147483648", INT32_MIN},
-      {"-2147483649", 0}, {"99999999999999999999999", 0}, {"\t\n\v\f\r 3", 3}, {"+-3", 0},
+      {"  -17abc", -17, 0}, {"+5", 5, 0}, {"08", 8, 0}, {"0x1A", 0, 0}, {"abc", 0, 0},
+      {"", 0, 0}, {"2147483647", 2147483647, 0}, {"2147483648", 0, ERANGE},
+      {"-2147483648", INT32_MIN, 0}, {"-2147483649", 0, ERANGE},
+      {"99999999999999999999999", 0, ERANGE}, {"\t\n\v\f\r 3", 3, 0}, {"+-3", 0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToInt()) << c.text;
+  for (const auto& c : cases) {
+    errno = EDOM;
+    EXPECT_EQ(c.expected, String(c.text).ToInt()) << c.text;
+    EXPECT_EQ(c.error, errno) << c.text;
+  }
 }
 
+// Only a text that is converted clears errno; empty, blank and negative
+// texts give 0 before that.
 TEST(StringParsing, ToUInt) {
   const struct {
     const char* text;
     std::uint32_t expected;
+    int error;
   } cases[] = {
-      {" 42", 42}, {"+7", 7}, {"12.9", 12}, {"-5", 0}, {" -5", 0}, {"\t-1", 0}, {"\n-5", 0},
-      {"   ", 0}, {"", 0}, {"4294967295", 4294967295u}, {"4294967296", 0},
-      {"99999999999999999999", 0}, {"abc", 0},
+      {" 42", 42, 0}, {"+7", 7, 0}, {"12.9", 12, 0}, {"-5", 0, EDOM}, {" -5", 0, EDOM},
+      {"\t-1", 0, EDOM}, {"\n-5", 0, EDOM}, {"   ", 0, EDOM}, {"", 0, EDOM},
+      {"4294967295", 4294967295u, 0}, {"4294967296", 0, ERANGE},
+      {"99999999999999999999", 0, ERANGE}, {"abc", 0, 0},
   };
-  for (const auto& c : cases) EXPECT_EQ(c.expected, String(c.text).ToUInt()) << c.text;
+  for (const auto& c : cases) {
+    errno = EDOM;
+    EXPECT_EQ(c.expected, String(c.text).ToUInt()) << c.text;
+    EXPECT_EQ(c.error, errno) << c.text;
+  }
 }
 
 TEST(StringParsing, ToUIntStopsAtFirstNul) {
@@ -54,26 +73,57 @@ TEST(StringParsing, Join) {
 }
 
 TEST(StringParsing, GetMatchesGivesGroupsOfFirstMatch) {
-  const std::regex pair(R"((\d+)-(\d+))");
+  const boost::regex pair(R"((\d+)-(\d+))");
   EXPECT_EQ((std::vector<std::string>{"10", "20"}), Texts(String("10-20 30-40").GetMatches(pair)));
-  EXPECT_EQ((std::vector<std::string>{"", "b"}), Texts(String("b").GetMatches(std::regex("(a)|(b)"))));
+  EXPECT_EQ((std::vector<std::string>{"", "b"}), Texts(String("b").GetMatches(boost::regex("(a)|(b)"))));
   EXPECT_TRUE(String("no digits").GetMatches(pair).empty());
-  EXPECT_TRUE(String("123").GetMatches(std::regex(R"(\d+)")).empty());
-  EXPECT_TRUE(String("123").GetMatches(std::regex()).empty());
+  EXPECT_TRUE(String("123").GetMatches(boost::regex(R"(\d+)")).empty());
+  EXPECT_TRUE(String("123").GetMatches(boost::regex()).empty());
   const std::string withNul("x\0" "7-8", 5);
   EXPECT_EQ((std::vector<std::string>{"7", "8"}), Texts(String(withNul).GetMatches(pair)));
 }
 
-// The engine recurses per character; a long text must give up, not crash.
-TEST(StringParsing, GetMatchesOnLongTextGivesEmptyArray) {
-  const std::regex number(R"(\s*([\+-]?0*\d*(?:\.\d+)?(?:[eE][\+-]?\d+)?))");
-  EXPECT_TRUE(String(std::string(1000000, '0')).GetMatches(number).empty());
+// The engine does not recurse per character: long texts are searched in
+// full, whatever the stack.
+TEST(StringParsing, GetMatchesSearchesLongTextsInFull) {
+  const boost::regex number(R"(\s*([\+-]?0*\d*(?:\.\d+)?(?:[eE][\+-]?\d+)?))");
+  const std::string zeros(1000000, '0');
+  EXPECT_EQ(std::vector<std::string>{zeros}, Texts(String(zeros).GetMatches(number)));
   std::string pairs(200000, '1');
   pairs[100000] = '-';
-  EXPECT_TRUE(String(pairs).GetMatches(std::regex(R"((\d+)-(\d+))")).empty());
-  // Short texts still match in full.
-  EXPECT_EQ(std::vector<std::string>{std::string(400, '0')},
-            Texts(String(std::string(400, '0')).GetMatches(number)));
+  EXPECT_EQ((std::vector<std::string>{pairs.substr(0, 100000), pairs.substr(100001)}),
+            Texts(String(pairs).GetMatches(boost::regex(R"((\d+)-(\d+))"))));
+}
+
+std::string Nested(int depth, const std::string& inner) {
+  return std::string(static_cast<std::size_t>(depth), '(') + inner +
+         std::string(static_cast<std::size_t>(depth), ')');
+}
+
+// On the 1 MiB stack of a Windows program's main thread, searches that
+// recurse deeply or backtrack without end elsewhere either complete or give
+// up at once with the empty array; none crashes or runs on.
+TEST(StringParsing, GetMatchesEndsCostlySearchesOnSmallStack) {
+  const struct {
+    const char* name;
+    std::string pattern;
+    std::string text;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"repeated nest of 8 groups", Nested(8, "a") + "*", std::string(400, 'a'),
+       std::vector<std::string>(8, "a")},
+      {"repeated nest of 64 groups", Nested(64, "a") + "*", std::string(512, 'a'),
+       std::vector<std::string>(64, "a")},
+      {"ambiguous alternation", "(a|a)*b", std::string(26, 'a'), {}},
+      {"ambiguous alternation, long text", "(a|a)*b", std::string(100000, 'a'), {}},
+      {"group repeated a million times", "(a)*", std::string(1000000, 'a'), {}},
+  };
+  for (const auto& c : cases) {
+    const boost::regex pattern(c.pattern);
+    std::vector<std::string> groups{"not run"};
+    test::RunOnStack(1 << 20, [&] { groups = Texts(String(c.text).GetMatches(pattern)); });
+    EXPECT_EQ(c.groups, groups) << c.name;
+  }
 }
 
 TEST(StringParsing, RemoveAndMid) {
