@@ -68,13 +68,14 @@ wine64=/usr/lib/wine/wine64
 wine32=/usr/lib/wine/wine
 
 # A Wine prefix per build tree, made once: its first start takes seconds.
-# The 64-bit loader makes both (a 64-bit prefix runs 32-bit programs too), so
-# making them never needs 32-bit support.
+# Each is made by the loader its suite runs under, so the x64 suite never
+# needs 32-bit support, and the x86 one gets the prefix it has always run in.
 prepare_wine() {
-  local prefix=$root/build/$1/wineprefix
+  local prefix=$root/build/$1/wineprefix loader=$wine64
+  [ "$1" = win32 ] && loader=$wine32
   if [ ! -f "$prefix/system.reg" ]; then
     log "create Wine prefix for $1"
-    WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= "$wine64" wineboot -i >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix WINEDEBUG=-all DISPLAY= "$loader" wineboot -i >/dev/null 2>&1 || true
     WINEPREFIX=$prefix wineserver -w || true
   fi
 }
