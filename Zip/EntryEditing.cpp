@@ -18,14 +18,24 @@ const void* Address(std::uint64_t address) {
   return reinterpret_cast<const void*>(static_cast<std::uintptr_t>(address));
 }
 
+// Every reader, the engine included, takes such a name for a directory, so
+// bytes stored under it could never be extracted again.
+bool NamesADirectory(const kiv::WString& name) {
+  if (name.Length() == 0) return false;
+  const wchar_t last = name.CStr()[name.Length() - 1];
+  return last == L'/' || last == L'\\';
+}
+
 }  // namespace
 
 std::int32_t AddFile(CZipArchive& archive, const char* name, std::uint64_t data,
                      const char* byteCountText, std::int32_t level) {
   const kiv::WString wideName(name);
   const std::uint32_t count = kiv::Number(kiv::String(byteCountText)).ToUInt();
-  // Bytes promised at address 0 are a caller's mistake, not something to read.
-  if (count != 0 && data == 0) throw CZipException(EINVAL);
+  // Bytes promised at address 0 are a caller's mistake, not something to
+  // read; bytes under a directory's name would be lost. Both are refused
+  // before the archive is touched.
+  if (count != 0 && (data == 0 || NamesADirectory(wideName))) throw CZipException(EINVAL);
   CZipMemFile content(1024, true);
   content.Reserve(count);  // one allocation, however large the entry
   content.Write(Address(data), count);

@@ -66,7 +66,10 @@ KIVZIP_EXPORT const char* KivZipExtractFile(KivZipHandle handle, int32_t index,
                                             const char* byteCountText);
 
 /* Adds byteCountText bytes at dataAddress as entry name, replacing an entry
-   of that name; level -1 (default) or 0 (stored) to 9. Returns 1 or 0. */
+   of that name; level -1 (default) or 0 (stored) to 9. A name ending in '/'
+   or '\' makes a directory entry, which holds no bytes. Returns 1 or 0;
+   bytes promised at address 0 or under a directory's name fail as "Invalid
+   argument" and change nothing. */
 KIVZIP_EXPORT int32_t KivZipAddFile(KivZipHandle handle, const char* name,
                                     uint64_t dataAddress, const char* byteCountText,
                                     int32_t level);

@@ -65,34 +65,55 @@ const wchar_t* FixedText(int cause) {
   return nullptr;
 }
 
-int CurrentErrnoCause(int zeroAs) {
-  const int e = errno;
-  return e == 0 ? zeroAs : e;
-}
+constexpr const wchar_t* kUnknownError = L"Unknown error";
 
-// withSystemText false: a cause without a fixed text gives "Unknown error"
-// rather than asking the host again (the fallback of the system text).
-std::wstring Describe(int cause, bool withSystemText);
-
-std::wstring SystemText() {
-  const unsigned long code = kiv::platform::LastSystemError();
-  if (code != 0) return kiv::platform::SystemErrorText(code);
-  return Describe(CurrentErrnoCause(CZipException::genericError), false);
-}
-
-std::wstring Describe(int cause, bool withSystemText) {
-  if (const wchar_t* text = FixedText(cause)) return text;
-  if (cause == CZipException::notRemoved || cause == CZipException::notRenamed) {
-    const wchar_t* what = cause == CZipException::notRemoved ? L"Error while removing a file"
-                                                              : L"Error while renaming a file";
-    return std::wstring(what) + L" (" + SystemText() + L")";
+// The two causes whose text carries a second one in parentheses.
+const wchar_t* FileOperationWords(int cause) {
+  switch (cause) {
+    case CZipException::notRemoved: return L"Error while removing a file";
+    case CZipException::notRenamed: return L"Error while renaming a file";
+    default: return nullptr;
   }
+}
+
+std::wstring WithDetail(const wchar_t* words, const std::wstring& detail) {
+  return std::wstring(words) + L" (" + detail + L")";
+}
+
+// What the text depends on besides the cause, read once before anything
+// else can change it.
+struct ErrorState {
+  unsigned long lastSystemError;
+  int errorNumber;
+};
+
+// The C library's error number described as a cause, for a host without a
+// last error. It never falls back again: the two file causes take the C
+// library's own text for the number, every cause without a text "Unknown
+// error" (an errno of 113 or 114 would otherwise describe itself for ever).
+std::wstring ErrorNumberAsCause(int number) {
+  if (number == 0) number = CZipException::genericError;
+  if (const wchar_t* text = FixedText(number)) return text;
+  if (const wchar_t* words = FileOperationWords(number)) {
+    const std::wstring own = kiv::platform::ErrorNumberText(number);
+    return WithDetail(words, own.empty() ? kUnknownError : own);
+  }
+  return kUnknownError;
+}
+
+std::wstring SystemText(const ErrorState& now) {
+  if (now.lastSystemError != 0) return kiv::platform::SystemErrorText(now.lastSystemError);
+  return ErrorNumberAsCause(now.errorNumber);
+}
+
+std::wstring Describe(int cause, const ErrorState& now) {
   if (cause == CZipException::errNo) {
-    int e = CurrentErrnoCause(0);
-    if (e == CZipException::errNo) e = CZipException::genericError;
-    return Describe(e, withSystemText);
+    cause = now.errorNumber == CZipException::errNo ? CZipException::genericError
+                                                    : now.errorNumber;
   }
-  return withSystemText ? SystemText() : L"Unknown error";
+  if (const wchar_t* text = FixedText(cause)) return text;
+  if (const wchar_t* words = FileOperationWords(cause)) return WithDetail(words, SystemText(now));
+  return SystemText(now);
 }
 
 }  // namespace
@@ -102,7 +123,10 @@ CZipException::CZipException(int cause, std::wstring fileName)
 
 CZipException::~CZipException() = default;
 
-std::wstring CZipException::GetCauseText() const { return Describe(cause_, true); }
+std::wstring CZipException::GetCauseText() const {
+  const ErrorState now{kiv::platform::LastSystemError(), errno};
+  return Describe(cause_, now);
+}
 
 const char* CZipException::what() const noexcept {
   if (!messageMade_) {

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <string.h>
+
 namespace kiv::platform {
 
 unsigned long LastSystemError() { return GetLastError(); }
@@ -18,6 +20,12 @@ std::wstring SystemErrorText(unsigned long code) {
   if (length != 0 && buffer != nullptr) text.assign(buffer, length);
   if (buffer != nullptr) LocalFree(buffer);
   return text;
+}
+
+std::wstring ErrorNumberText(int number) {
+  wchar_t buffer[256] = {};
+  if (_wcserror_s(buffer, sizeof buffer / sizeof buffer[0], number) != 0) return {};
+  return buffer;
 }
 
 }  // namespace kiv::platform

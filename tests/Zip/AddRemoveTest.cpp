@@ -68,6 +68,31 @@ TEST_F(AddRemove, NullDataWithBytesIsAnInvalidArgument) {
   zip.Close(h);
 }
 
+// Every reader takes a name ending in a slash for a directory: bytes under
+// one could never be extracted, so they are refused and nothing changes,
+// not even an entry of that name. Without bytes it is a directory entry.
+TEST_F(AddRemove, BytesUnderADirectoryNameAreAnInvalidArgument) {
+  const KivZipHandle h = OpenWith({"a"});
+  ASSERT_EQ(1, zip.AddFile(h, "docs/", 0, "0", 6));
+  const std::string data = "0123456789";
+  const struct {
+    const char* name;
+    const char* count;
+  } cases[] = {{"docs/", "10"}, {"DOCS/", "1"}, {"docs\\", "10"}, {"new\\", "5.5"},
+               {"new/", "10"}, {"/", "1"}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(0, zip.AddFile(h, c.name, Address(data.data()), c.count, 6)) << c.name;
+    EXPECT_STREQ("Invalid argument", zip.GetLastError()) << c.name;
+  }
+  EXPECT_EQ((std::vector<std::string>{"a", "docs/"}), List(h));
+
+  EXPECT_EQ(1, zip.AddFile(h, "new\\", Address(data.data()), "0", 6));
+  EXPECT_EQ("data of a", Extract(h, 1));
+  EXPECT_STREQ("9", zip.ExtractFile(h, 3, 0, nullptr));  // a directory: the size stays
+  EXPECT_STREQ("", zip.GetLastError());
+  zip.Close(h);
+}
+
 TEST_F(AddRemove, LevelsAreClampedAndZeroStores) {
   std::string text;
   for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i % 37) + " of text\n";

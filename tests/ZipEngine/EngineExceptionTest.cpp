@@ -48,6 +48,36 @@ TEST(EngineException, CauseTexts) {
   }
 }
 
+// Without a last system error the text falls back to errno taken as a
+// cause. An errno of 113 or 114 (EISCONN, ELOOP on Windows) names the two
+// file causes, whose text once fell back again until the stack ran out;
+// there they take the C library's own words for the number.
+TEST(EngineException, FallbackToErrnoNeverNests) {
+  const auto removing = [](const std::wstring& detail) {
+    return L"Error while removing a file (" + detail + L")";
+  };
+  const auto renaming = [](const std::wstring& detail) {
+    return L"Error while renaming a file (" + detail + L")";
+  };
+  for (const int errnoValue : {113, 114}) {
+    const char* own = std::strerror(errnoValue);
+    const std::wstring ownText(own, own + std::strlen(own));
+    const std::wstring fallback = errnoValue == 113 ? removing(ownText) : renaming(ownText);
+    const struct {
+      int cause;
+      std::wstring text;
+    } cases[] = {
+        {CZipException::genericError, fallback},
+        {CZipException::notRemoved, removing(fallback)},
+        {CZipException::notRenamed, renaming(fallback)},
+        {CZipException::errNo, errnoValue == 113 ? removing(fallback) : renaming(fallback)},
+    };
+    for (const auto& c : cases) {
+      EXPECT_EQ(TextWith(c.cause, errnoValue), c.text) << c.cause << " errno " << errnoValue;
+    }
+  }
+}
+
 TEST(EngineException, CausesWithoutTextUseTheHostsLastError) {
   CZipException e(CZipException::genericError);
   kiv::platform::SetLastSystemError(2);

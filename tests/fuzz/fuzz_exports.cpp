@@ -143,18 +143,23 @@ class Session {
     const std::string name = EntryName(in.Counted());
     const std::string data = in.Counted();
     const std::int32_t replaced = KivZipFindFile(handle_, name.c_str());
-    cacheIndex_ = -1;
     const std::string count = std::to_string(data.size());
     const std::int32_t added = KivZipAddFile(handle_, name.c_str(), Address(data.data()),
                                              count.c_str(), level);
+    Trace("add '%s' (%zu bytes, level %d, replacing %d): %d\n", name.c_str(), data.size(),
+          static_cast<int>(level), replaced, added);
+    // A name that ends in a slash makes a folder entry, which has no data to
+    // give back: bytes under it are refused, and nothing changes.
+    const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
+    if (folder && !data.empty()) {
+      Check(added == 0 && std::string(KivZipGetLastError()) == "Invalid argument");
+      return;
+    }
+    cacheIndex_ = -1;
     if (replaced > 0 && static_cast<std::size_t>(replaced) <= entries_.size()) {
       entries_.erase(entries_.begin() + (replaced - 1));
     }
-    Trace("add '%s' (%zu bytes, level %d, replacing %d): %d\n", name.c_str(), data.size(),
-          static_cast<int>(level), replaced, added);
     if (added == 1) {
-      // A name that ends in a slash makes a folder entry, which has no data to give back.
-      const bool folder = !name.empty() && (name.back() == '/' || name.back() == '\\');
       entries_.push_back(folder ? std::nullopt : std::optional<std::string>(data));
     } else {
       modelValid_ = false;

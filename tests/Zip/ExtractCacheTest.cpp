@@ -1,0 +1,82 @@
+// The extraction cache's memory, which no export shows: this test runs the
+// cache's own code in process, over archives the engine writes.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "Zip/Archives.h"
+#include "Zip/LibraryState.h"
+#include "ZipEngine/ZipArchive.h"
+
+namespace kiv::zip {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t kMiB = std::uint64_t{1} << 20;
+
+std::string Pattern(std::size_t size) {
+  std::string bytes(size, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : bytes) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  return bytes;
+}
+
+class ExtractCacheMemory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = fs::temp_directory_path() /
+              ("kivzip-cache-tests-" + std::to_string(std::random_device{}()));
+    fs::create_directories(folder_);
+    const std::wstring path = (folder_ / "a.zip").wstring();
+    zip_.OpenArchive(path.c_str(), CZipArchive::zipCreate);
+  }
+  void TearDown() override {
+    extractCache.file.reset();
+    zip_.CloseArchive(1);
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  void Add(const wchar_t* name, const std::string& bytes) {
+    CZipMemFile mem;
+    mem.Write(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    ASSERT_TRUE(zip_.AddEntryFromMemory(mem, name, 1));
+  }
+
+  // Extracts through the cache; the capacity it then holds.
+  std::uint64_t CapacityAfter(std::int32_t index, const std::string& expected) {
+    EXPECT_TRUE(ExtractFile(zip_, 1, index, 0, nullptr));
+    EXPECT_EQ(std::to_string(expected.size()), extractSizeText.CStr());
+    if (extractCache.file == nullptr) return 0;
+    EXPECT_EQ(0, std::memcmp(extractCache.file->Data(), expected.data(), expected.size()));
+    return extractCache.file->GetCapacity();
+  }
+
+  fs::path folder_;
+  CZipArchive zip_;
+};
+
+// An entry of about the same size reuses the cache's memory; a much smaller
+// one makes it give the memory back, so no entry holds it for the rest of
+// the process.
+TEST_F(ExtractCacheMemory, CapacityFollowsTheEntryInTheCache) {
+  const std::string large = Pattern(8 * kMiB), similar = Pattern(7 * kMiB),
+                    small = Pattern(100);
+  Add(L"large", large);
+  Add(L"similar", similar);
+  Add(L"small", small);
+
+  const std::uint64_t afterLarge = CapacityAfter(1, large);
+  EXPECT_GE(afterLarge, large.size());
+  EXPECT_EQ(afterLarge, CapacityAfter(2, similar));
+  EXPECT_LT(CapacityAfter(3, small), 64 * 1024u);
+  EXPECT_GE(CapacityAfter(1, large), large.size());
+}
+
+}  // namespace
+}  // namespace kiv::zip
