@@ -6,6 +6,7 @@
 
 #include "Zip/Archives.h"
 #include "Zip/LibraryState.h"
+#include "Zip/ReusedMemory.h"
 #include "ZipEngine/ZipArchive.h"
 #include "core/Number.h"
 
@@ -17,18 +18,6 @@ bool InCache(std::uint64_t handle, std::int32_t index) {
          extractCache.index == index;
 }
 
-// Memory held beyond an entry's size that the cache still reuses: a
-// quarter of the size, so entries of about the same size refill without
-// touching fresh memory, plus 1 MiB, so a run of small entries keeps one
-// small block (fresh memory of that size costs little to touch, and holding
-// it costs a host nothing).
-constexpr std::uint64_t kKeptSlack = std::uint64_t{1} << 20;
-
-bool WorthKeeping(const CZipMemFile& file, std::uint64_t entrySize) {
-  const std::uint64_t capacity = file.GetCapacity();
-  return capacity <= entrySize || capacity - entrySize <= entrySize / 4 + kKeptSlack;
-}
-
 std::uint64_t EntrySize(const CZipArchive& archive, std::uint16_t position) {
   CZipFileHeader header;
   return archive.GetEntryInfo(header, position) ? header.GetUncompressedSize() : 0;
@@ -36,18 +25,9 @@ std::uint64_t EntrySize(const CZipArchive& archive, std::uint16_t position) {
 
 void Refill(CZipArchive& archive, std::uint64_t handle, std::int32_t index,
             std::uint16_t position) {
-  // The cached file keeps its memory for the next entry: fresh memory costs
-  // a page fault per page on first touch, about a sixth of the time of a
-  // large extraction. A file much larger than the new entry needs is given
-  // back instead, so no entry holds its memory for the rest of the process;
-  // it goes before the new file is made, so running out of memory here
-  // leaves an empty cache rather than a stale one.
-  if (extractCache.file && WorthKeeping(*extractCache.file, EntrySize(archive, position))) {
-    extractCache.file->Empty();
-  } else {
-    extractCache.file.reset();
-    extractCache.file = std::make_unique<CZipMemFile>(1024, true);
-  }
+  // The cached file serves the next entry too, unless it is much larger
+  // than that entry needs.
+  PrepareForReuse(extractCache.file, EntrySize(archive, position));
   if (!archive.ExtractEntryToMemory(position, *extractCache.file, true, 65536)) {
     extractCache.file.reset();
   }

@@ -1,5 +1,6 @@
-// The extraction cache's memory, which no export shows: this test runs the
-// cache's own code in process, over archives the engine writes.
+// The memory that adding and extracting keep between calls, which no export
+// shows: this test runs their own code in process, over archives the engine
+// writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -37,6 +38,7 @@ class ExtractCacheMemory : public ::testing::Test {
   }
   void TearDown() override {
     extractCache.file.reset();
+    addContent.reset();
     zip_.CloseArchive(1);
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -76,6 +78,30 @@ TEST_F(ExtractCacheMemory, CapacityFollowsTheEntryInTheCache) {
   EXPECT_EQ(afterLarge, CapacityAfter(2, similar));
   EXPECT_LT(CapacityAfter(3, small), 64 * 1024u);
   EXPECT_GE(CapacityAfter(1, large), large.size());
+}
+
+// The copy of the caller's bytes reuses the memory of the last add while it
+// fits, gives back what a much smaller entry does not need, and never mixes
+// one entry's bytes into the next.
+TEST_F(ExtractCacheMemory, AddedBytesReuseMemoryAndStayExact) {
+  const std::string large = Pattern(8 * kMiB), similar = Pattern(7 * kMiB) + "tail",
+                    small = Pattern(100);
+  const auto add = [](CZipArchive& zip, const char* name, const std::string& bytes) {
+    const std::string count = std::to_string(bytes.size());
+    EXPECT_EQ(1, AddFile(zip, name, reinterpret_cast<std::uintptr_t>(bytes.data()),
+                         count.c_str(), 6));
+    EXPECT_EQ(0u, addContent->GetLength());  // the bytes do not outlive the call
+    return addContent->GetCapacity();
+  };
+  const std::uint64_t afterLarge = add(zip_, "large", large);
+  EXPECT_GE(afterLarge, large.size());
+  EXPECT_EQ(afterLarge, add(zip_, "similar", similar));
+  EXPECT_LT(add(zip_, "small", small), 64 * 1024u);
+
+  // Each entry reads back exactly as it was given.
+  CapacityAfter(1, large);
+  CapacityAfter(2, similar);
+  CapacityAfter(3, small);
 }
 
 }  // namespace
