@@ -21,6 +21,7 @@
 #define KIV_CORE_STRINGBASE_H_
 
 #include <concepts>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <cwchar>
@@ -53,6 +54,9 @@ class StringBase {
   StringBase(const wchar_t* text)
     requires kWide
       : text_(text == nullptr ? StdString() : StdString(text, std::wcslen(text))) {}
+
+  // A bare null pointer names no text of either width: the empty text.
+  StringBase(std::nullptr_t) {}
 
   // The narrow string takes no wide pointer. Without this a wide pointer
   // would reach the std::wstring constructor, which throws on null.
@@ -138,9 +142,9 @@ class StringBase {
   // pattern has no groups or no expression, or the search fails; standard
   // exceptions are dropped. Texts of any length are searched: the engine
   // gives up on a search that grows too costly in work or in depth rather
-  // than exhaust the stack or run on without end. Its ECMAScript grammar is
-  // Perl's: by default '^' and '$' also match at line breaks and '.'
-  // matches a line break.
+  // than exhaust the stack or run on without end. The search keeps
+  // ECMAScript's defaults: '^' and '$' match only at the text's ends and
+  // '.' matches no line break (the engine counts a form feed as one).
   std::vector<StringBase> GetMatches(boost::regex pattern) const
     requires kNarrow
   {

@@ -30,6 +30,8 @@ static_assert(!std::is_constructible_v<String, const wchar_t*>);
 static_assert(!std::is_assignable_v<String&, const wchar_t*>);
 static_assert(std::is_constructible_v<String, std::wstring>);
 static_assert(std::is_constructible_v<WString, const wchar_t*>);
+static_assert(std::is_constructible_v<String, std::nullptr_t>);
+static_assert(std::is_constructible_v<WString, std::nullptr_t>);
 
 TEST(StringBase, NullAndEmptySourcesGiveEmptyText) {
   const String fromNarrowNull(static_cast<const char*>(nullptr));
@@ -38,11 +40,14 @@ TEST(StringBase, NullAndEmptySourcesGiveEmptyText) {
   const String narrowNullLength(static_cast<const char*>(nullptr), 0);
   const WString wideNullLength(static_cast<const wchar_t*>(nullptr), 0);
   const WString wideFromEmpty("");
-  for (const String* s : {&fromNarrowNull, &narrowNullLength}) {
+  const String fromBareNull(nullptr);
+  const WString wideFromBareNull(nullptr);
+  for (const String* s : {&fromNarrowNull, &narrowNullLength, &fromBareNull}) {
     EXPECT_EQ(0u, s->Length());
     EXPECT_STREQ("", s->CStr());
   }
-  for (const WString* s : {&wideFromNarrowNull, &wideFromWideNull, &wideNullLength, &wideFromEmpty}) {
+  for (const WString* s : {&wideFromNarrowNull, &wideFromWideNull, &wideNullLength, &wideFromEmpty,
+                          &wideFromBareNull}) {
     EXPECT_EQ(0u, s->Length());
     EXPECT_EQ(L'\0', s->CStr()[0]);
   }
