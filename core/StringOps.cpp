@@ -83,7 +83,11 @@ void CollectGroups(const std::string& text, const boost::regex& pattern,
   if (pattern.empty()) return;  // searching with no expression is not allowed
   try {
     boost::smatch match;
-    if (!boost::regex_search(text, match, pattern)) return;
+    // Boost's defaults are Perl's; these two flags give ECMAScript's:
+    // '^' and '$' only at the text's ends, '.' never a line break.
+    const boost::match_flag_type ecmaScriptDefaults =
+        boost::match_single_line | boost::match_not_dot_newline;
+    if (!boost::regex_search(text, match, pattern, ecmaScriptDefaults)) return;
     for (std::size_t i = 1; i < match.size(); ++i) {
       groups.emplace_back(match[i].matched ? match[i].str() : std::string());
     }

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <limits>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -72,15 +73,40 @@ TEST(StringParsing, Join) {
   EXPECT_EQ("cd", (String() + String("cd")).ToStdString());
 }
 
+// The groups of the first match, searched as ECMAScript's defaults have it:
+// '^' and '$' only at the text's ends, '.' matching no line break. Each case
+// also gives the standard library's ECMAScript result.
 TEST(StringParsing, GetMatchesGivesGroupsOfFirstMatch) {
-  const boost::regex pair(R"((\d+)-(\d+))");
-  EXPECT_EQ((std::vector<std::string>{"10", "20"}), Texts(String("10-20 30-40").GetMatches(pair)));
-  EXPECT_EQ((std::vector<std::string>{"", "b"}), Texts(String("b").GetMatches(boost::regex("(a)|(b)"))));
-  EXPECT_TRUE(String("no digits").GetMatches(pair).empty());
-  EXPECT_TRUE(String("123").GetMatches(boost::regex(R"(\d+)")).empty());
+  using Groups = std::vector<std::string>;
+  const struct {
+    const char* pattern;
+    std::string text;
+    Groups groups;
+  } cases[] = {
+      {R"((\d+)-(\d+))", "10-20 30-40", {"10", "20"}},
+      {"(a)|(b)", "b", {"", "b"}},
+      {R"((\d+)-(\d+))", "no digits", {}},
+      {R"(\d+)", "123", {}},
+      {R"((\d+)-(\d+))", std::string("x\0" "7-8", 5), {"7", "8"}},
+      {R"(^(\d+))", "abc\n123", {}},
+      {R"(^(\d+))", "123\nabc", {"123"}},
+      {R"((\d+)$)", "123\nabc", {}},
+      {R"((\d+)$)", "123\n", {}},
+      {R"((\d+)$)", "abc\n123", {"123"}},
+      {"a(.)b", "a\nb", {}},
+      {"a(.)b", "a\rb", {}},
+      {"a(.)b", "a-b a\nb", {"-"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.groups, Texts(String(c.text).GetMatches(boost::regex(c.pattern)))) << c.pattern;
+    std::smatch match;
+    Groups standard;
+    if (std::regex_search(c.text, match, std::regex(c.pattern))) {
+      for (std::size_t i = 1; i < match.size(); ++i) standard.push_back(match[i].str());
+    }
+    EXPECT_EQ(c.groups, standard) << c.pattern;
+  }
   EXPECT_TRUE(String("123").GetMatches(boost::regex()).empty());
-  const std::string withNul("x\0" "7-8", 5);
-  EXPECT_EQ((std::vector<std::string>{"7", "8"}), Texts(String(withNul).GetMatches(pair)));
 }
 
 // The engine does not recurse per character: long texts are searched in
