@@ -8,7 +8,6 @@
 
 #include "Zip/Archives.h"
 #include "Zip/LibraryState.h"
-#include "Zip/ReusedMemory.h"
 #include "ZipEngine/ZipException.h"
 #include "core/Number.h"
 
@@ -27,13 +26,6 @@ bool NamesADirectory(const kiv::WString& name) {
   return last == L'/' || last == L'\\';
 }
 
-// The copy of the caller's bytes lasts only for the call; the memory that
-// held it stays for the next one.
-struct EmptiedOnReturn {
-  CZipMemFile& file;
-  ~EmptiedOnReturn() { file.Empty(); }
-};
-
 }  // namespace
 
 std::int32_t AddFile(CZipArchive& archive, const char* name, std::uint64_t data,
@@ -44,9 +36,9 @@ std::int32_t AddFile(CZipArchive& archive, const char* name, std::uint64_t data,
   // read; bytes under a directory's name would be lost. Both are refused
   // before the archive is touched.
   if (count != 0 && (data == 0 || NamesADirectory(wideName))) throw CZipException(EINVAL);
-  PrepareForReuse(addContent, count);
-  CZipMemFile& content = *addContent;
-  const EmptiedOnReturn forgetTheBytes{content};
+  // The copy is the call's own and is released as the call ends, on every
+  // road: no memory of the entry's size outlives the add.
+  CZipMemFile content(1024, true);
   content.Reserve(count);  // one allocation, however large the entry
   content.Write(Address(data), count);
   level = std::clamp(level, -1, 9);

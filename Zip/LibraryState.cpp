@@ -10,7 +10,6 @@ kiv::String lastErrorText;
 kiv::String fileListText;
 kiv::String extractSizeText;
 ExtractCache extractCache;
-std::unique_ptr<CZipMemFile> addContent;
 
 void SetLastErrorText(const char* text) {
   if (text != nullptr) lastErrorText = kiv::String(text);

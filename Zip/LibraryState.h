@@ -33,9 +33,6 @@ extern kiv::String lastErrorText;
 extern kiv::String fileListText;
 extern kiv::String extractSizeText;
 extern ExtractCache extractCache;
-// The memory into which KivZipAddFile copies the caller's bytes, kept for
-// the next add (see ReusedMemory.h); empty between calls.
-extern std::unique_ptr<CZipMemFile> addContent;
 
 // A null text leaves the last-error text as it is.
 void SetLastErrorText(const char* text);

@@ -1,8 +1,8 @@
-// Memory files that the library keeps from one call to the next.
+// The memory file that the extraction cache keeps from one call to the next.
 //
 // Fresh memory costs a page fault per page on its first touch, a sizeable
-// share of adding or extracting a large entry, so the file that served one
-// call serves the next. What it holds beyond the next call's need stays
+// share of extracting a large entry, so the file that served one entry
+// serves the next. What it holds beyond the next call's need stays
 // bounded: no single large entry keeps its memory for the rest of the
 // process.
 #ifndef KIV_ZIP_REUSEDMEMORY_H_

@@ -1,15 +1,35 @@
 #include "ZipEngine/ZipMemFile.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 
 #include "ZipEngine/ZipException.h"
 
+namespace {
+
+std::atomic<std::uint64_t> heldByAll{0};
+
+}  // namespace
+
 CZipMemFile::CZipMemFile(std::uint32_t growStep, bool /*autoDelete*/)
     : growStep_(growStep == 0 ? 1024 : growStep) {}
 
-CZipMemFile::~CZipMemFile() { std::free(data_); }
+CZipMemFile::~CZipMemFile() {
+  std::free(data_);
+  heldByAll -= capacity_;
+}
+
+std::uint64_t CZipMemFile::HeldByAll() { return heldByAll; }
+
+void CZipMemFile::Resize(std::uint64_t capacity) {
+  void* moved = std::realloc(data_, static_cast<std::size_t>(capacity));
+  if (moved == nullptr) throw CZipException(CZipException::memError);
+  data_ = static_cast<unsigned char*>(moved);
+  heldByAll += capacity - capacity_;
+  capacity_ = capacity;
+}
 
 void CZipMemFile::EnsureCapacity(std::uint64_t needed) {
   if (needed <= capacity_) return;
@@ -19,24 +39,19 @@ void CZipMemFile::EnsureCapacity(std::uint64_t needed) {
   if (grown < needed) grown = needed;
   grown = (grown + growStep_ - 1) / growStep_ * growStep_;
   if (grown > kMax) grown = needed;
-  void* moved = std::realloc(data_, static_cast<std::size_t>(grown));
-  if (moved == nullptr) throw CZipException(CZipException::memError);
-  data_ = static_cast<unsigned char*>(moved);
-  capacity_ = grown;
+  Resize(grown);
 }
 
 void CZipMemFile::Reserve(std::uint64_t bytes) {
   if (bytes <= capacity_) return;
   constexpr std::uint64_t kMax = std::numeric_limits<std::size_t>::max() / 2;
   if (bytes > kMax) throw CZipException(CZipException::memError);
-  void* moved = std::realloc(data_, static_cast<std::size_t>(bytes));
-  if (moved == nullptr) throw CZipException(CZipException::memError);
-  data_ = static_cast<unsigned char*>(moved);
+  const std::uint64_t committed = capacity_;
+  Resize(bytes);
   // Commit the new pages now: a caller that reserves ahead of time then
   // writes at full speed instead of faulting page by page mid-stream.
   constexpr std::uint64_t kPage = 4096;
-  for (std::uint64_t at = capacity_; at < bytes; at += kPage) data_[at] = 0;
-  capacity_ = bytes;
+  for (std::uint64_t at = committed; at < bytes; at += kPage) data_[at] = 0;
 }
 
 void CZipMemFile::Write(const void* data, std::uint32_t count) {

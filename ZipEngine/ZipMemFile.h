@@ -40,6 +40,10 @@ class CZipMemFile {
   void Reserve(std::uint64_t bytes);
   std::uint64_t GetCapacity() const { return capacity_; }
 
+  // The capacity of every memory file of the process, together: how much
+  // they hold at this moment.
+  static std::uint64_t HeldByAll();
+
   // The bytes, for zero-copy use inside the engine; may be null when empty.
   const unsigned char* Data() const { return data_; }
 
@@ -50,6 +54,7 @@ class CZipMemFile {
 
  private:
   void EnsureCapacity(std::uint64_t needed);
+  void Resize(std::uint64_t capacity);
 
   unsigned char* data_ = nullptr;
   std::uint64_t length_ = 0;

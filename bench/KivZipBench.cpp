@@ -1,8 +1,9 @@
 // kivzip_bench [repetitions] [work directory]
 //
 // The KivZip exports against the zlib limit on the same buffers: adding at
-// level 6 through KivZipAddFile, and the two-call extraction through
-// KivZipExtractFile with the caller's copy included. Then the cost per entry
+// level 6 through KivZipAddFile against a limit that also copies each file
+// into memory of its own and releases it, and the two-call extraction
+// through KivZipExtractFile with the caller's copy included. Then the cost per entry
 // of KivZipGetFileList and KivZipFindFile at 1,000 and 65,535 entries.
 // Targets: at least 90% of the limit; per-entry cost at 65,535 entries within
 // 2x of that at 1,000. Each figure is the best of the repetitions (default 3).
@@ -113,7 +114,9 @@ void RunSet(const bench::DataSet& set, const fs::path& dir, int repetitions) {
   const fs::path archive = dir / "kivzip_bench.zip";
   bench::ZlibLimit limit(set, kLevel);
   ExportRuns exports(set, archive);
-  const double deflate = Best(repetitions, [&] { return limit.Deflate(); });
+  // The add copies the caller's bytes and releases the copy before it
+  // returns, so its limit does the same.
+  const double deflate = Best(repetitions, [&] { return limit.CopyAndDeflate(); });
   const double add = Best(repetitions, [&] { return exports.Add(); });
   const double inflate = Best(repetitions, [&] { return limit.Inflate(); });
   const double extract = Best(repetitions, [&] { return exports.Extract(); });

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <stdexcept>
 
 namespace bench {
@@ -33,30 +35,50 @@ ZlibLimit::ZlibLimit(const DataSet& set, int level) : set_(set), level_(level) {
   deflateEnd(&probe);
 }
 
+void ZlibLimit::DeflateFile(z_stream& z, std::size_t i, const unsigned char* in,
+                            std::size_t size) {
+  auto& out = packed_[i];
+  deflateReset(&z);
+  z.next_out = out.data();
+  z.avail_out = static_cast<uInt>(out.size());
+  uLong crc = crc32(0, nullptr, 0);
+  std::size_t done = 0;
+  int status = Z_OK;
+  do {
+    std::size_t n = std::min(kSlice, size - done);
+    crc = crc32(crc, in + done, static_cast<uInt>(n));
+    z.next_in = const_cast<Bytef*>(in + done);
+    z.avail_in = static_cast<uInt>(n);
+    done += n;
+    status = deflate(&z, done == size ? Z_FINISH : Z_NO_FLUSH);
+  } while (done < size);
+  if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
+  packedSize_[i] = z.total_out;
+  crcSink = static_cast<std::uint32_t>(crc);
+}
+
 double ZlibLimit::Deflate() {
   z_stream z{};
   deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   auto start = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < set_.files.size(); ++i) {
     const auto& in = set_.files[i].bytes;
-    auto& out = packed_[i];
-    deflateReset(&z);
-    z.next_out = out.data();
-    z.avail_out = static_cast<uInt>(out.size());
-    uLong crc = crc32(0, nullptr, 0);
-    std::size_t done = 0;
-    int status = Z_OK;
-    do {
-      std::size_t n = std::min(kSlice, in.size() - done);
-      crc = crc32(crc, in.data() + done, static_cast<uInt>(n));
-      z.next_in = const_cast<Bytef*>(in.data() + done);
-      z.avail_in = static_cast<uInt>(n);
-      done += n;
-      status = deflate(&z, done == in.size() ? Z_FINISH : Z_NO_FLUSH);
-    } while (done < in.size());
-    if (status != Z_STREAM_END) throw std::runtime_error("deflate did not finish");
-    packedSize_[i] = z.total_out;
-    crcSink = static_cast<std::uint32_t>(crc);
+    DeflateFile(z, i, in.data(), in.size());
+  }
+  double seconds = Seconds(start);
+  deflateEnd(&z);
+  return seconds;
+}
+
+double ZlibLimit::CopyAndDeflate() {
+  z_stream z{};
+  deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+  auto start = std::chrono::steady_clock::now();
+  for (std::size_t i = 0; i < set_.files.size(); ++i) {
+    const auto& in = set_.files[i].bytes;
+    const std::unique_ptr<unsigned char[]> copy(new unsigned char[in.size()]);
+    std::memcpy(copy.get(), in.data(), in.size());
+    DeflateFile(z, i, copy.get(), in.size());
   }
   double seconds = Seconds(start);
   deflateEnd(&z);

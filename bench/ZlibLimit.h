@@ -3,6 +3,8 @@
 // into output buffers that were allocated and touched before timing.
 #pragma once
 
+#include <zlib.h>
+
 #include <vector>
 
 #include "BenchData.h"
@@ -16,8 +18,15 @@ class ZlibLimit {
   // Each returns the seconds taken; the compressed form is kept for Inflate.
   double Deflate();
   double Inflate();
+  // Deflate, but each file is first copied into memory of its own, which is
+  // released once the file is deflated: what an add that must copy the
+  // caller's bytes and keep nothing after it can do at best.
+  double CopyAndDeflate();
 
  private:
+  // Deflates `size` bytes at `in` as file i's compressed form.
+  void DeflateFile(z_stream& z, std::size_t i, const unsigned char* in, std::size_t size);
+
   const DataSet& set_;
   int level_;
   std::vector<std::vector<unsigned char>> packed_;    // capacity: deflateBound

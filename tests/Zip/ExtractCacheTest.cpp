@@ -1,6 +1,6 @@
-// The memory that adding and extracting keep between calls, which no export
-// shows: this test runs their own code in process, over archives the engine
-// writes.
+// The memory that extracting keeps between calls, and that adding must not,
+// which no export shows: this test runs their own code in process, over
+// archives the engine writes.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,6 +12,8 @@
 #include "Zip/Archives.h"
 #include "Zip/LibraryState.h"
 #include "ZipEngine/ZipArchive.h"
+#include "ZipEngine/ZipException.h"
+#include "ZipEngine/ZipMemFile.h"
 
 namespace kiv::zip {
 namespace {
@@ -27,7 +29,7 @@ std::string Pattern(std::size_t size) {
   return bytes;
 }
 
-class ExtractCacheMemory : public ::testing::Test {
+class KeptMemory : public ::testing::Test {
  protected:
   void SetUp() override {
     folder_ = fs::temp_directory_path() /
@@ -38,7 +40,6 @@ class ExtractCacheMemory : public ::testing::Test {
   }
   void TearDown() override {
     extractCache.file.reset();
-    addContent.reset();
     zip_.CloseArchive(1);
     std::error_code ignored;
     fs::remove_all(folder_, ignored);
@@ -66,7 +67,7 @@ class ExtractCacheMemory : public ::testing::Test {
 // An entry of about the same size reuses the cache's memory; a much smaller
 // one makes it give the memory back, so no entry holds it for the rest of
 // the process.
-TEST_F(ExtractCacheMemory, CapacityFollowsTheEntryInTheCache) {
+TEST_F(KeptMemory, CapacityFollowsTheEntryInTheCache) {
   const std::string large = Pattern(8 * kMiB), similar = Pattern(7 * kMiB),
                     small = Pattern(100);
   Add(L"large", large);
@@ -80,28 +81,37 @@ TEST_F(ExtractCacheMemory, CapacityFollowsTheEntryInTheCache) {
   EXPECT_GE(CapacityAfter(1, large), large.size());
 }
 
-// The copy of the caller's bytes reuses the memory of the last add while it
-// fits, gives back what a much smaller entry does not need, and never mixes
-// one entry's bytes into the next.
-TEST_F(ExtractCacheMemory, AddedBytesReuseMemoryAndStayExact) {
-  const std::string large = Pattern(8 * kMiB), similar = Pattern(7 * kMiB) + "tail",
-                    small = Pattern(100);
-  const auto add = [](CZipArchive& zip, const char* name, const std::string& bytes) {
-    const std::string count = std::to_string(bytes.size());
-    EXPECT_EQ(1, AddFile(zip, name, reinterpret_cast<std::uintptr_t>(bytes.data()),
-                         count.c_str(), 6));
-    EXPECT_EQ(0u, addContent->GetLength());  // the bytes do not outlive the call
-    return addContent->GetCapacity();
+// The copy of the caller's bytes is the add's own: whether the add writes
+// the entry or fails, no memory of the entry's size is held once it returns.
+TEST_F(KeptMemory, AddHoldsNoMemoryAfterItReturns) {
+  const std::string large = Pattern(8 * kMiB), small = Pattern(100);
+  const std::string tooLongName(70000, 'n');  // more than the format can store
+  const struct {
+    const char* what;
+    const char* name;
+    const std::string& bytes;
+    bool written;
+  } cases[] = {
+      {"large entry", "large", large, true},
+      {"small entry", "small", small, true},
+      {"name the engine refuses", tooLongName.c_str(), large, false},
   };
-  const std::uint64_t afterLarge = add(zip_, "large", large);
-  EXPECT_GE(afterLarge, large.size());
-  EXPECT_EQ(afterLarge, add(zip_, "similar", similar));
-  EXPECT_LT(add(zip_, "small", small), 64 * 1024u);
+  for (const auto& c : cases) {
+    const std::string count = std::to_string(c.bytes.size());
+    const std::uint64_t before = CZipMemFile::HeldByAll();
+    bool written = false;
+    try {
+      written = AddFile(zip_, c.name, reinterpret_cast<std::uintptr_t>(c.bytes.data()),
+                        count.c_str(), 6) == 1;
+    } catch (const CZipException&) {
+    }
+    EXPECT_EQ(c.written, written) << c.what;
+    EXPECT_EQ(before, CZipMemFile::HeldByAll()) << c.what;
+  }
 
   // Each entry reads back exactly as it was given.
   CapacityAfter(1, large);
-  CapacityAfter(2, similar);
-  CapacityAfter(3, small);
+  CapacityAfter(2, small);
 }
 
 }  // namespace
