@@ -16,6 +16,10 @@ class CZipFileHeader {
   virtual ~CZipFileHeader() = default;
   CZipFileHeader(const CZipFileHeader&) = default;
   CZipFileHeader& operator=(const CZipFileHeader&) = default;
+  // Never throwing, so a growing list of entries moves them instead of
+  // copying every name.
+  CZipFileHeader(CZipFileHeader&&) noexcept = default;
+  CZipFileHeader& operator=(CZipFileHeader&&) noexcept = default;
 
   std::uint32_t GetCrc() const { return record_.crc; }
   std::uint64_t GetCompressedSize() const { return record_.compressedSize; }
