@@ -12,6 +12,8 @@
 # that need no Wine and says plainly which tests it did not run. Where the
 # loader fails in any other way, the x86 suite runs, and fails the run.
 # KIV_NO_WIN32=1 makes the run behave as on a host that cannot.
+# KIV_WINE32=PATH stands another program in for the 32-bit loader, in that
+# check and in the x86 suite alike; it exists to try the run's answers out.
 set -euo pipefail
 cd "$(dirname "$0")"
 . cmake/host-runs-32bit.sh
@@ -68,7 +70,7 @@ collect_dist() {
 # Wine's loaders themselves: Debian's `wine` launcher (and `wineboot`, which
 # goes through it) starts even a 64-bit program through the 32-bit loader.
 wine64=/usr/lib/wine/wine64
-wine32=/usr/lib/wine/wine
+wine32=${KIV_WINE32:-/usr/lib/wine/wine}
 
 # A Wine prefix per build tree, made once: its first start takes seconds.
 # Each is made by the loader its suite runs under, so the x64 suite never
