@@ -7,11 +7,16 @@
 #   ./build.sh fuzz [SECONDS]   run the fuzz targets for that long each
 #
 # Some hosts cannot run 32-bit programs. The test run finds out by starting
-# one, and where it cannot, runs the x86 suite's checks that need no Wine and
-# says plainly which tests it did not run. KIV_NO_WIN32=1 makes the run
-# behave as on such a host.
+# the 32-bit Wine loader, which Debian ships, and takes only the kernel's
+# refusal ("Exec format error") as a no. There it runs the x86 suite's checks
+# that need no Wine and says plainly which tests it did not run. Where the
+# loader fails in any other way, the x86 suite runs, and fails the run.
+# KIV_NO_WIN32=1 makes the run behave as on a host that cannot.
+# KIV_WINE32=PATH stands another program in for the 32-bit loader, in that
+# check and in the x86 suite alike; it exists to try the run's answers out.
 set -euo pipefail
 cd "$(dirname "$0")"
+. cmake/host-runs-32bit.sh
 root=$PWD
 mode=${1:-build}
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -65,7 +70,7 @@ collect_dist() {
 # Wine's loaders themselves: Debian's `wine` launcher (and `wineboot`, which
 # goes through it) starts even a 64-bit program through the 32-bit loader.
 wine64=/usr/lib/wine/wine64
-wine32=/usr/lib/wine/wine
+wine32=${KIV_WINE32:-/usr/lib/wine/wine}
 
 # A Wine prefix per build tree, made once: its first start takes seconds.
 # Each is made by the loader its suite runs under, so the x64 suite never
@@ -80,8 +85,9 @@ prepare_wine() {
   fi
 }
 
-# Starts a 32-bit program the x86 build made, through the 32-bit loader;
-# sets win32_skip when that cannot be done here, and shows why.
+# Sets win32_skip where the host cannot run 32-bit programs, and shows why.
+# Where it cannot tell, the x86 suite runs, so that a broken loader fails the
+# run instead of passing for a host that cannot.
 win32_skip=""
 try_32bit() {
   local trial=build/win32/trial32.log
@@ -89,16 +95,16 @@ try_32bit() {
   if [ "${KIV_NO_WIN32:-0}" = 1 ]; then
     win32_skip="this host cannot run 32-bit programs (KIV_NO_WIN32=1)"
     echo "taken as no: KIV_NO_WIN32=1"
-  # Through bash's exec, which names a refused binary as such (timeout's own
-  # would hand it to sh as a script).
-  elif WINEPREFIX=$root/build/win32/wineprefix WINEDEBUG=-all DISPLAY= \
-       timeout 120 bash -c 'exec "$@"' bash "$wine32" build/win32/bin/installrdk_tests.exe \
-       --gtest_list_tests >"$trial" 2>&1; then
-    echo "yes"
-  else
-    win32_skip="this host cannot run 32-bit programs"
-    echo "no: $(head -n 1 "$trial")"
+    return
   fi
+  case $(kiv_host_runs_32bit "$wine32" "$trial") in
+    yes) echo "yes: $(head -n 1 "$trial")" ;;
+    no)
+      win32_skip="this host cannot run 32-bit programs"
+      echo "no: $(head -n 1 "$trial")"
+      ;;
+    *) echo "cannot tell, so the x86 suite runs: $wine32 --version gave: $(head -n 1 "$trial")" ;;
+  esac
 }
 
 # Where the host cannot run 32-bit programs, the x86 suite runs only the
