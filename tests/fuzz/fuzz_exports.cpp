@@ -228,8 +228,12 @@ class Session {
   }
 
   void List() {
-    const std::vector<std::string> names = Split(KivZipGetFileList(handle_));
-    if (modelValid_) Check(names.size() == entries_.size());
+    const std::size_t count = Split(KivZipGetFileList(handle_)).size();
+    if (!modelValid_) return;
+    // As at Open, an empty list may be one entry with an empty name, which
+    // only an entry of the input's archive can have.
+    const bool emptyName = count == 0 && entries_.size() == 1 && !entries_[0];
+    Check(count == entries_.size() || emptyName);
   }
 
   std::string path_;
