@@ -54,7 +54,8 @@ void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
   constexpr std::size_t kMaxPool = 0xFFFFFFFFu;
   if (pool_.size() + name.size() > kMaxPool && livePool_ < pool_.size()) CompactPool();
   if (pool_.size() + name.size() > kMaxPool) throw CZipException(CZipException::memError);
-  if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 64 : slots_.size() * 2);
+  // The table starts at a few slots: most archives a host opens are small.
+  if ((count_ + 1) * 2 > slots_.size()) Rehash(slots_.empty() ? 8 : slots_.size() * 2);
   Slot slot{Hash(name), index, 0, static_cast<std::uint16_t>(name.size()), {}};
   if (name.size() <= kInline) {
     for (std::size_t i = 0; i < name.size(); ++i) {
@@ -62,7 +63,9 @@ void NameIndex::Add(std::wstring_view name, std::uint32_t index) {
     }
   } else {
     slot.offset = static_cast<std::uint32_t>(pool_.size());
-    for (wchar_t c : name) pool_.push_back(static_cast<char16_t>(FoldCase(c)));
+    pool_.resize(pool_.size() + name.size());  // one growth for the whole name
+    char16_t* folded = pool_.data() + slot.offset;
+    for (wchar_t c : name) *folded++ = static_cast<char16_t>(FoldCase(c));
     livePool_ += name.size();
   }
   Place(slot);

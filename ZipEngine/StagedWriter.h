@@ -6,9 +6,10 @@
 #ifndef KIV_ZIPENGINE_STAGEDWRITER_H_
 #define KIV_ZIPENGINE_STAGEDWRITER_H_
 
+#include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "ZipEngine/StagingBuffer.h"
 #include "ZipEngine/ZipCrypto.h"
 #include "ZipEngine/ZipPath.h"
 
@@ -16,9 +17,9 @@ namespace zipengine {
 
 class StagedWriter {
  public:
-  // Writes at base in file; buffer is the caller's reusable gathering
-  // memory (its size is the capacity; the contents are scratch).
-  StagedWriter(ZipFile& file, std::uint64_t base, std::vector<unsigned char>& buffer);
+  // Writes at base in file, gathering in the caller's buffer, which grows
+  // as the entry needs it, up to a cap.
+  StagedWriter(ZipFile& file, std::uint64_t base, StagingBuffer& buffer);
 
   // Appends count bytes, encrypting the copy when crypto is given.
   void Append(const void* data, std::size_t count, ZipCrypto* crypto = nullptr);
@@ -37,9 +38,11 @@ class StagedWriter {
   std::uint64_t Total() const { return flushed_ + used_; }
 
  private:
+  void MakeRoom(std::size_t atLeast);
+
   ZipFile& file_;
   std::uint64_t base_;
-  std::vector<unsigned char>& buffer_;
+  StagingBuffer& buffer_;
   std::size_t used_ = 0;
   std::uint64_t flushed_ = 0;
 };

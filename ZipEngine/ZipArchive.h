@@ -18,6 +18,7 @@
 #include "ZipEngine/ZipFileHeader.h"
 #include "ZipEngine/ZipMemFile.h"
 #include "ZipEngine/NameIndex.h"
+#include "ZipEngine/StagingBuffer.h"
 
 namespace zipengine {
 class Deflater;
@@ -138,7 +139,7 @@ class CZipArchive {
   std::string comment_;
   std::string password_;
   std::vector<unsigned char> ioBuffer_;  // reused: fresh memory is slow to touch
-  std::vector<unsigned char> staging_;  // an entry's bytes on their way to the file
+  zipengine::StagingBuffer staging_;  // an entry's bytes on their way to the file
   bool open_ = false;
   bool isNew_ = false;
   bool changed_ = false;

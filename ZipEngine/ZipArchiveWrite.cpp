@@ -137,6 +137,12 @@ void CZipArchive::WriteEntry(zipengine::CentralRecord& r, const CZipMemFile& mem
 void CZipArchive::WriteDeflated(zipengine::StagedWriter& out, const unsigned char* data,
                                 std::uint64_t size, int level, zipengine::ZipCrypto* crypto) {
   z_stream& z = deflater_->Begin(level);
+  // A small entry asks only for the room its whole output can take, so the
+  // gathering buffer stays as small as the entries are.
+  std::size_t want = kDeflateOut;
+  if (size < kDeflateOut) {
+    want = std::min<std::size_t>(want, deflateBound(&z, static_cast<uLong>(size)));
+  }
   std::uint64_t left = size;
   int status = Z_OK;
   while (status != Z_STREAM_END) {
@@ -149,7 +155,7 @@ void CZipArchive::WriteDeflated(zipengine::StagedWriter& out, const unsigned cha
     // Deflate writes into the gathering buffer itself: a small entry's
     // output lands there in one call and leaves in one write.
     std::size_t available = 0;
-    unsigned char* room = out.Space(kDeflateOut, available);
+    unsigned char* room = out.Space(want, available);
     z.next_out = room;
     z.avail_out = static_cast<uInt>(available);
     status = deflate(&z, left == 0 ? Z_FINISH : Z_NO_FLUSH);

@@ -44,6 +44,38 @@ std::size_t FindEndRecord(std::string_view tail) {
   return fallback;
 }
 
+// The file's last bytes, where the end record lies behind its comment,
+// read at once. The other records near the end, and in most archives the
+// whole directory, lie in them too and then cost no further read.
+class FileTail {
+ public:
+  explicit FileTail(ZipFile& file) : file_(file), fileSize_(file.Size()) {
+    const std::uint64_t count = std::min<std::uint64_t>(fileSize_, kEndSize + kMaxComment);
+    start_ = fileSize_ - count;
+    bytes_ = ReadBytes(file, start_, count);
+  }
+
+  std::string_view Bytes() const { return bytes_; }
+  std::uint64_t Start() const { return start_; }
+
+  // The count bytes at offset: from the tail where it holds them, else
+  // read from the file into spill.
+  std::string_view Read(std::uint64_t offset, std::uint64_t count, std::string& spill) const {
+    if (offset >= start_ && offset <= fileSize_ && count <= fileSize_ - offset) {
+      return Bytes().substr(static_cast<std::size_t>(offset - start_),
+                            static_cast<std::size_t>(count));
+    }
+    spill = ReadBytes(file_, offset, count);
+    return spill;
+  }
+
+ private:
+  ZipFile& file_;
+  std::uint64_t fileSize_;
+  std::uint64_t start_ = 0;
+  std::string bytes_;
+};
+
 struct EndLocation {
   EndRecord end;
   std::uint64_t directoryEnd = 0;  // where the directory really ends
@@ -52,33 +84,31 @@ struct EndLocation {
 // Reads the ZIP64 end record named by the locator just before the end
 // record, if there is one. A stub before the archive moves it from where
 // the locator says; it then lies right before the locator.
-void ApplyZip64(ZipFile& file, std::uint64_t endOffset, EndLocation& location) {
+void ApplyZip64(const FileTail& tail, std::uint64_t endOffset, EndLocation& location) {
   if (endOffset < kZip64LocatorSize) return;
   const std::uint64_t locatorOffset = endOffset - kZip64LocatorSize;
-  const std::string locator = ReadBytes(file, locatorOffset, kZip64LocatorSize);
+  std::string spill;
+  const std::string_view locator = tail.Read(locatorOffset, kZip64LocatorSize, spill);
   if (!HasSignature(locator, 0, kZip64LocatorSignature)) return;
   const std::uint64_t stated = ReadZip64Locator(locator);
   std::uint64_t recordOffset = stated;
   if (stated > locatorOffset || locatorOffset - stated < kZip64EndSize ||
-      !HasSignature(ReadBytes(file, stated, 4), 0, kZip64EndSignature)) {
+      !HasSignature(tail.Read(stated, 4, spill), 0, kZip64EndSignature)) {
     if (locatorOffset < kZip64EndSize) Damaged();
     recordOffset = locatorOffset - kZip64EndSize;
   }
-  ApplyZip64EndRecord(ReadBytes(file, recordOffset, kZip64EndSize), location.end);
+  ApplyZip64EndRecord(tail.Read(recordOffset, kZip64EndSize, spill), location.end);
   location.directoryEnd = recordOffset;
 }
 
-EndLocation LocateEnd(ZipFile& file) {
-  const std::uint64_t size = file.Size();
-  const std::uint64_t tailSize = std::min<std::uint64_t>(size, kEndSize + kMaxComment);
-  const std::string tail = ReadBytes(file, size - tailSize, tailSize);
-  const std::size_t at = FindEndRecord(tail);
+EndLocation LocateEnd(const FileTail& tail) {
+  const std::size_t at = FindEndRecord(tail.Bytes());
   if (at == std::string_view::npos) throw CZipException(CZipException::cdirNotFound);
   EndLocation location;
-  location.end = ReadEndRecord(std::string_view(tail).substr(at));
-  const std::uint64_t endOffset = size - tailSize + at;
+  location.end = ReadEndRecord(tail.Bytes().substr(at));
+  const std::uint64_t endOffset = tail.Start() + at;
   location.directoryEnd = endOffset;
-  ApplyZip64(file, endOffset, location);
+  ApplyZip64(tail, endOffset, location);
   return location;
 }
 
@@ -111,7 +141,8 @@ void CheckNoOverlap(const std::vector<CZipFileHeader>& entries) {
 }  // namespace
 
 DirectoryContents ReadDirectory(ZipFile& file) {
-  const EndLocation location = LocateEnd(file);
+  const FileTail tail(file);
+  const EndLocation location = LocateEnd(tail);
   const EndRecord& end = location.end;
   if (end.disk != 0 || end.directoryDisk != 0 || end.entriesOnDisk != end.entries) Damaged();
   if (end.entries > kMaxEntries) Damaged();
@@ -121,8 +152,8 @@ DirectoryContents ReadDirectory(ZipFile& file) {
   const std::uint64_t shift = directoryStart - end.directoryOffset;
   if (end.entries * kCentralHeaderSize > end.directorySize) Damaged();
 
-  const std::string directory = ReadBytes(file, directoryStart, end.directorySize);
-  ByteReader reader(directory);
+  std::string spill;
+  ByteReader reader(tail.Read(directoryStart, end.directorySize, spill));
   DirectoryContents contents;
   contents.entries.reserve(static_cast<std::size_t>(end.entries));
   for (std::uint64_t i = 0; i < end.entries; ++i) {

@@ -123,6 +123,23 @@ TEST_F(InteropWrite, EncryptedEntries) {
   a.Finish();
 }
 
+// Entries past the writer's gathering buffer: their header patched after
+// it left the buffer, stored bytes written straight through or encrypted
+// piece by piece, and a small entry after them.
+TEST_F(InteropWrite, EntriesLargerThanTheGatheringBuffer) {
+  WrittenArchive plain("large.zip");
+  plain.Add(L"small.txt", "small.txt", kHello, 6);
+  plain.Add(L"noise.bin", "noise.bin", Noise(600000), 6);
+  plain.Add(L"stored.bin", "stored.bin", Noise(300000), 0);
+  plain.Add(L"after.txt", "after.txt", kLines, 6);
+  plain.Finish();
+  WrittenArchive encrypted("large_encrypted.zip", L"pw-123");
+  encrypted.Add(L"noise.bin", "noise.bin", Noise(600000), 6);
+  encrypted.Add(L"stored.bin", "stored.bin", Noise(600000), 0);
+  encrypted.Add(L"after.txt", "after.txt", kLines, 6);
+  encrypted.Finish();
+}
+
 TEST_F(InteropWrite, DirectoriesAndBackslashes) {
   WrittenArchive a("dirs.zip");
   a.Add(L"docs/", "docs/", "");

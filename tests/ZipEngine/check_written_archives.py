@@ -34,6 +34,24 @@ def kept_record(info):
     return (without_zip64(info.extra), info.external_attr, info.create_system, info.date_time, info.flag_bits)
 
 
+def local_header_problems(path, z):
+    """The tools read sizes from the central directory only; a local header
+    whose own sizes and CRC differ from it misleads any streaming reader."""
+    problems = []
+    with open(path, "rb") as f:
+        data = f.read()
+    for info in z.infolist():
+        if info.flag_bits & 0x08:  # sizes in a data descriptor instead
+            continue
+        crc, packed, size = struct.unpack_from("<III", data, info.header_offset + 14)
+        if 0xFFFFFFFF in (packed, size):  # in a ZIP64 block instead
+            continue
+        if (crc, packed, size) != (info.CRC, info.compress_size, info.file_size):
+            problems.append(f"{info.filename}: local header says crc {crc:08x}, {packed} packed, "
+                            f"{size} bytes; central {info.CRC:08x}, {info.compress_size}, {info.file_size}")
+    return problems
+
+
 def check(path, password, entries, kept_from):
     problems = []
     pw = ["-P", password] if password else []
@@ -50,6 +68,7 @@ def check(path, password, entries, kept_from):
             z.setpassword(password.encode())
         if z.namelist() != names:
             problems.append(f"zipfile lists {z.namelist()}, expected {names}")
+        problems += local_header_problems(path, z)
         bad = z.testzip()
         if bad is not None:
             problems.append(f"zipfile.testzip: first bad entry {bad}")

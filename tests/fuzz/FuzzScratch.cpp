@@ -1,10 +1,10 @@
 #include "tests/fuzz/FuzzScratch.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
-#include <stdexcept>
 
 namespace kiv::fuzz {
 
@@ -25,11 +25,21 @@ std::string FuzzScratch::PathOf(const std::string& name) const { return (folder_
 std::string FuzzScratch::Write(const std::string& name, const std::uint8_t* data,
                                std::size_t size) const {
   const std::string path = PathOf(name);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-  out.close();
+  // Plain calls: a stream's buffer is one more allocation per input.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  bool written = fd >= 0;
+  while (written && size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    written = n > 0;
+    if (written) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+    }
+  }
+  if (fd >= 0 && ::close(fd) != 0) written = false;
   // A scratch file we cannot write makes every later input meaningless.
-  if (!out) std::abort();
+  if (!written) std::abort();
   return path;
 }
 

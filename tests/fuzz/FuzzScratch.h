@@ -1,5 +1,7 @@
 // A scratch folder of this fuzzing process (the engine works on files, not
-// on memory), removed when the process ends normally.
+// on memory), in the temporary folder ($TMPDIR), removed when the process
+// ends normally. run.sh points $TMPDIR at a folder of its own, in memory
+// where it can, and removes that even after a crash.
 #ifndef KIV_TESTS_FUZZ_FUZZSCRATCH_H_
 #define KIV_TESTS_FUZZ_FUZZSCRATCH_H_
 

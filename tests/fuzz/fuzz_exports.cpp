@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -74,16 +75,12 @@ std::string EntryName(std::string name) {
   return "n" + name;
 }
 
-std::vector<std::string> Split(const std::string& list) {
-  std::vector<std::string> items;
-  if (list.empty()) return items;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t at = list.find('\xFE', from);
-    items.push_back(list.substr(from, at - from));
-    if (at == std::string::npos) return items;
-    from = at + 1;
-  }
+// One name more than separators, or none in an empty list.
+std::size_t CountNames(const char* list) {
+  if (*list == '\0') return 0;
+  std::size_t count = 1;
+  for (const char* at = list; (at = std::strchr(at, '\xFE')) != nullptr; ++at) ++count;
+  return count;
 }
 
 // What the session knows of the archive: one slot per entry, with the data
@@ -96,8 +93,7 @@ class Session {
   bool Open() {
     handle_ = KivZipOpen(path_.c_str(), password_);
     if (handle_ == 0) return false;
-    const std::string list = KivZipGetFileList(handle_);
-    std::size_t count = Split(list).size();
+    std::size_t count = CountNames(KivZipGetFileList(handle_));
     // An empty list is also what one entry with an empty name shows.
     if (count == 0) {
       KivZipExtractFile(handle_, 1, 0, "0");
@@ -228,8 +224,12 @@ class Session {
   }
 
   void List() {
-    const std::vector<std::string> names = Split(KivZipGetFileList(handle_));
-    if (modelValid_) Check(names.size() == entries_.size());
+    const std::size_t count = CountNames(KivZipGetFileList(handle_));
+    if (!modelValid_) return;
+    // As at Open, an empty list may be one entry with an empty name, which
+    // only an entry of the input's archive can have.
+    const bool emptyName = count == 0 && entries_.size() == 1 && !entries_[0];
+    Check(count == entries_.size() || emptyName);
   }
 
   std::string path_;

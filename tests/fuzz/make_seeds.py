@@ -89,6 +89,9 @@ def main():
     with open(os.path.join(READ, 'encrypted.zip'), 'rb') as f:
         seed('open_encrypted.bin', f.read(), [1, 2, 1, 50, 2, 2, 9, 1, 1, 4])
     seed('empty_file.bin', b'', [0] + add(1, b'first', b'one') + [4, 2, 1, 1])
+    # Once "b" is gone, the list of the one entry left, named "", is empty.
+    seed('empty_name_left.bin', archive([(b'', b'', 0, None), (b'b', b'beta', 0, None)]),
+         [0, 1, 2, 5])
 
     texts = ['0', '-0', '42', '  \t-17.25e+3xyz', '99.9', '5.9', '4294967295',
              '4294967296', '-5', 'abc', '', '.5', '1.', '1e999999999', '1e-999999999',
