@@ -6,7 +6,8 @@
 // through KivZipExtractFile with the caller's copy included. Then the cost per entry
 // of KivZipGetFileList and KivZipFindFile at 1,000 and 65,535 entries.
 // Targets: at least 90% of the limit; per-entry cost at 65,535 entries within
-// 2x of that at 1,000. Each figure is the best of the repetitions (default 3).
+// 2x of that at 1,000. Each figure is the best of the repetitions (default 3),
+// exports and limit runs interleaved.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -114,12 +115,17 @@ void RunSet(const bench::DataSet& set, const fs::path& dir, int repetitions) {
   const fs::path archive = dir / "kivzip_bench.zip";
   bench::ZlibLimit limit(set, kLevel);
   ExportRuns exports(set, archive);
-  // The add copies the caller's bytes and releases the copy before it
-  // returns, so its limit does the same.
-  const double deflate = Best(repetitions, [&] { return limit.CopyAndDeflate(); });
-  const double add = Best(repetitions, [&] { return exports.Add(); });
-  const double inflate = Best(repetitions, [&] { return limit.Inflate(); });
-  const double extract = Best(repetitions, [&] { return exports.Extract(); });
+  // Interleaved, so that load from elsewhere on the machine falls on the
+  // exports and the limit alike. The add copies the caller's bytes and
+  // releases the copy before it returns, so its limit does the same.
+  double deflate = std::numeric_limits<double>::infinity();
+  double add = deflate, inflate = deflate, extract = deflate;
+  for (int i = 0; i < repetitions; ++i) {
+    deflate = std::min(deflate, limit.CopyAndDeflate());
+    add = std::min(add, exports.Add());
+    inflate = std::min(inflate, limit.Inflate());
+    extract = std::min(extract, exports.Extract());
+  }
   Row("add", set.TotalBytes(), add, deflate);
   Row("extract", set.TotalBytes(), extract, inflate);
   fs::remove(archive);
