@@ -57,25 +57,20 @@ void ZlibLimit::DeflateFile(z_stream& z, std::size_t i, const unsigned char* in,
   crcSink = static_cast<std::uint32_t>(crc);
 }
 
-double ZlibLimit::Deflate() {
-  z_stream z{};
-  deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-  auto start = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < set_.files.size(); ++i) {
-    const auto& in = set_.files[i].bytes;
-    DeflateFile(z, i, in.data(), in.size());
-  }
-  double seconds = Seconds(start);
-  deflateEnd(&z);
-  return seconds;
-}
+double ZlibLimit::Deflate() { return DeflateAll(false); }
 
-double ZlibLimit::CopyAndDeflate() {
+double ZlibLimit::CopyAndDeflate() { return DeflateAll(true); }
+
+double ZlibLimit::DeflateAll(bool copyFirst) {
   z_stream z{};
   deflateInit2(&z, level_, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
   auto start = std::chrono::steady_clock::now();
   for (std::size_t i = 0; i < set_.files.size(); ++i) {
     const auto& in = set_.files[i].bytes;
+    if (!copyFirst) {
+      DeflateFile(z, i, in.data(), in.size());
+      continue;
+    }
     const std::unique_ptr<unsigned char[]> copy(new unsigned char[in.size()]);
     std::memcpy(copy.get(), in.data(), in.size());
     DeflateFile(z, i, copy.get(), in.size());

@@ -24,6 +24,8 @@ class ZlibLimit {
   double CopyAndDeflate();
 
  private:
+  // Every file, each copied into memory of its own first when copyFirst.
+  double DeflateAll(bool copyFirst);
   // Deflates `size` bytes at `in` as file i's compressed form.
   void DeflateFile(z_stream& z, std::size_t i, const unsigned char* in, std::size_t size);
 
