@@ -31,7 +31,8 @@ if(KIV_FUZZ)
   # Coverage for libFuzzer in every library; the fuzz targets add the
   # fuzzer's own main (-fsanitize=fuzzer) themselves.
   add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
-                      -fno-sanitize-recover=undefined)
+                      -fno-sanitize-recover=undefined
+                      -fsanitize-coverage-ignorelist=${PROJECT_SOURCE_DIR}/cmake/fuzz-coverage-ignore.txt)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
