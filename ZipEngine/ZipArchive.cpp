@@ -138,7 +138,7 @@ bool CZipArchive::GetEntryInfo(CZipFileHeader& header, std::uint16_t index) cons
   return true;
 }
 
-std::wstring CZipArchive::GetEntryName(const CZipFileHeader& header) const {
+const std::wstring& CZipArchive::GetEntryName(const CZipFileHeader& header) const {
   return header.GetFileName();
 }
 

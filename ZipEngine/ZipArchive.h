@@ -60,8 +60,8 @@ class CZipArchive {
   // false if closed or index out of range.
   bool GetEntryInfo(CZipFileHeader& header, std::uint16_t index) const;
   // The name read from the file with '\' for each '/', or the name an entry
-  // was added with in this session, as given.
-  std::wstring GetEntryName(const CZipFileHeader& header) const;
+  // was added with in this session, as given. Lives as long as the header.
+  const std::wstring& GetEntryName(const CZipFileHeader& header) const;
 
   // The lowest index whose whole name matches, or -1. caseMode 0 ignores
   // case (one fixed folding table), any other value compares exactly.

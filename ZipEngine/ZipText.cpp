@@ -28,29 +28,46 @@ constexpr char16_t kCp437High[128] = {
     0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0,
 };
 
-// Names are at most 65,535 bytes, messages short: an int always holds them.
+// Names are at most 65,535 bytes, messages short: an int always holds them,
+// and three bytes for each of their units.
 int CheckedLength(std::size_t size) {
-  if (size > static_cast<std::size_t>(INT_MAX)) throw CZipException(CZipException::memError);
+  if (size > static_cast<std::size_t>(INT_MAX / 3)) throw CZipException(CZipException::memError);
   return static_cast<int>(size);
+}
+
+bool IsAsciiBytes(std::string_view bytes) {
+  for (char c : bytes) {
+    if (static_cast<unsigned char>(c) > 0x7F) return false;
+  }
+  return true;
+}
+
+// ASCII reads the same in UTF-8 and code page 437.
+std::wstring WidenAscii(std::string_view bytes) {
+  return std::wstring(bytes.begin(), bytes.end());
 }
 
 }  // namespace
 
+// One call to the converter, into room for the longest result it can give:
+// no UTF-16 unit takes more than three bytes, and no UTF-8 byte gives more
+// than one unit. Sizing first would decode every name twice.
 std::string WideToUtf8(std::wstring_view wide) {
-  if (wide.empty()) return {};
+  if (IsAscii(wide)) return std::string(wide.begin(), wide.end());
   const int count = CheckedLength(wide.size());
-  const int needed = kiv::platform::Utf16ToUtf8(wide.data(), count, nullptr, 0);
-  std::string out(static_cast<std::size_t>(needed), '\0');
-  kiv::platform::Utf16ToUtf8(wide.data(), count, out.data(), needed);
+  std::string out(wide.size() * 3, '\0');
+  const int written =
+      kiv::platform::Utf16ToUtf8(wide.data(), count, out.data(), static_cast<int>(out.size()));
+  out.resize(static_cast<std::size_t>(written));
   return out;
 }
 
 std::wstring Utf8ToWide(std::string_view bytes) {
-  if (bytes.empty()) return {};
+  if (IsAsciiBytes(bytes)) return WidenAscii(bytes);
   const int count = CheckedLength(bytes.size());
-  const int needed = kiv::platform::Utf8ToUtf16(bytes.data(), count, nullptr, 0);
-  std::wstring out(static_cast<std::size_t>(needed), L'\0');
-  kiv::platform::Utf8ToUtf16(bytes.data(), count, out.data(), needed);
+  std::wstring out(bytes.size(), L'\0');
+  const int written = kiv::platform::Utf8ToUtf16(bytes.data(), count, out.data(), count);
+  out.resize(static_cast<std::size_t>(written));
   return out;
 }
 
@@ -106,7 +123,9 @@ std::wstring Cp437ToWide(std::string_view bytes) {
 }
 
 std::wstring DecodeStoredName(std::string_view bytes, bool utf8Flag) {
-  std::wstring name = utf8Flag || IsValidUtf8(bytes) ? Utf8ToWide(bytes) : Cp437ToWide(bytes);
+  std::wstring name = IsAsciiBytes(bytes)                ? WidenAscii(bytes)
+                      : utf8Flag || IsValidUtf8(bytes) ? Utf8ToWide(bytes)
+                                                       : Cp437ToWide(bytes);
   for (wchar_t& c : name) {
     if (c == L'/') c = L'\\';
   }

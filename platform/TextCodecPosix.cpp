@@ -89,14 +89,25 @@ void PutUtf8(char32_t cp, char* out) {
   }
 }
 
-// Runs the conversion twice at most: once to size it when asked, once to
-// write. Decode(in, count, i) -> code point; Width(cp) and Put(cp, out).
+// One pass, sizing (outSize 0) or writing. Runs of ASCII, what names and
+// messages mostly are, go unit for unit; anything else through decode(in,
+// count, i) -> code point, width(cp) and put(cp, out), which the callers
+// pass as lambdas so that they inline.
 template <typename In, typename Out, typename Decode, typename Width, typename Put>
 int Convert(const In* in, int count, Out* out, int outSize, Decode decode, Width width,
             Put put) {
   if (in == nullptr || count <= 0 || outSize < 0) return 0;
   std::int64_t written = 0;
   for (int i = 0; i < count;) {
+    if (static_cast<std::uint32_t>(in[i]) < 0x80) {
+      if (outSize != 0) {
+        if (written >= outSize) return 0;
+        out[written] = static_cast<Out>(in[i]);
+      }
+      ++written;
+      ++i;
+      continue;
+    }
     const char32_t cp = decode(in, count, i);
     const int w = width(cp);
     if (outSize != 0) {
@@ -104,20 +115,24 @@ int Convert(const In* in, int count, Out* out, int outSize, Decode decode, Width
       put(cp, out + written);
     }
     written += w;
-    if (written > INT32_MAX) return 0;
   }
-  return static_cast<int>(written);
+  // Only a size request can get here with more than an int can count.
+  return written > INT32_MAX ? 0 : static_cast<int>(written);
 }
 
 }  // namespace
 
 int Utf8ToUtf16(const char* bytes, int count, wchar_t* out, int outSize) {
-  return Convert(reinterpret_cast<const unsigned char*>(bytes), count, out, outSize,
-                 DecodeUtf8, Utf16Units, PutUtf16);
+  return Convert(
+      reinterpret_cast<const unsigned char*>(bytes), count, out, outSize,
+      [](const unsigned char* s, int n, int& i) { return DecodeUtf8(s, n, i); },
+      [](char32_t cp) { return Utf16Units(cp); }, [](char32_t cp, wchar_t* o) { PutUtf16(cp, o); });
 }
 
 int Utf16ToUtf8(const wchar_t* units, int count, char* out, int outSize) {
-  return Convert(units, count, out, outSize, DecodeUtf16, Utf8Bytes, PutUtf8);
+  return Convert(
+      units, count, out, outSize, [](const wchar_t* s, int n, int& i) { return DecodeUtf16(s, n, i); },
+      [](char32_t cp) { return Utf8Bytes(cp); }, [](char32_t cp, char* o) { PutUtf8(cp, o); });
 }
 
 }  // namespace kiv::platform
