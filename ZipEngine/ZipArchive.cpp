@@ -44,6 +44,7 @@ void CZipArchive::Reset() noexcept {
   entries_.clear();
   entries_.shrink_to_fit();
   nameIndex_.Clear();
+  nameIndexBuilt_ = false;
   entriesEnd_ = 0;
   comment_.clear();
   password_.clear();
@@ -85,16 +86,21 @@ void CZipArchive::ReadExisting() {
     }
   }
   if (entriesEnd_ > zipengine::kMax32) needsZip64_ = true;
-  RebuildNameIndex();
 }
 
-void CZipArchive::RebuildNameIndex() {
+void CZipArchive::BuildNameIndex() const {
+  if (nameIndexBuilt_) return;
+  // A build cut short by a raise starts over at the next lookup.
   nameIndex_.Clear();
-  for (std::uint32_t i = 0; i < entries_.size(); ++i) IndexName(i);
+  for (std::uint32_t i = 0; i < entries_.size(); ++i) nameIndex_.Add(entries_[i].GetFileName(), i);
+  nameIndexBuilt_ = true;
 }
 
 void CZipArchive::IndexName(std::uint32_t index) {
+  if (!nameIndexBuilt_) return;
+  nameIndexBuilt_ = false;  // should the add raise, the next lookup rebuilds
   nameIndex_.Add(entries_[index].GetFileName(), index);
+  nameIndexBuilt_ = true;
 }
 
 void CZipArchive::CloseArchive(int afterException, bool /*updateTimeStamp*/) {
@@ -154,6 +160,7 @@ int CZipArchive::FindEntry(const wchar_t* name, int caseMode, bool nameOnly) con
     }
     return -1;
   }
+  BuildNameIndex();
   if (ignoreCase) return nameIndex_.Find(wanted);
   return nameIndex_.Find(wanted, [&](std::uint32_t index) {
     return entries_[index].GetFileName() == wanted;

@@ -113,7 +113,7 @@ class CZipArchive {
  private:
   void Reset() noexcept;
   void ReadExisting();
-  void RebuildNameIndex();
+  void BuildNameIndex() const;
   void IndexName(std::uint32_t index);
   void RequireClassicFormat() const;
 
@@ -134,7 +134,10 @@ class CZipArchive {
   std::unique_ptr<zipengine::Deflater> deflater_;
   std::unique_ptr<zipengine::ReadAhead> readAhead_;  // invalidated by every write
   std::vector<CZipFileHeader> entries_;  // in the order of their data
-  zipengine::NameIndex nameIndex_;
+  // Built by the first lookup that needs it, then kept in step: many opens
+  // only list or extract, and never look a name up.
+  mutable zipengine::NameIndex nameIndex_;
+  mutable bool nameIndexBuilt_ = false;
   std::uint64_t entriesEnd_ = 0;  // where the next entry (or the directory) goes
   std::string comment_;
   std::string password_;

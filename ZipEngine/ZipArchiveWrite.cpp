@@ -185,7 +185,11 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
       entries_[i].Record().localHeaderOffset -= gap;
     }
     entriesEnd_ -= gap;
-    nameIndex_.Remove(index);
+    if (nameIndexBuilt_) {
+      nameIndexBuilt_ = false;  // as in IndexName
+      nameIndex_.Remove(index);
+      nameIndexBuilt_ = true;
+    }
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError);
   }

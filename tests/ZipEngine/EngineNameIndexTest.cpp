@@ -1,14 +1,18 @@
 // The name lookup table against a plain list, through long random runs of
 // additions and removals: duplicate names in mixed case, runs that wrap
-// around the table's end, names stored inline and in the pool.
+// around the table's end, names stored inline and in the pool. Then the
+// archive's lookups, whose table is built only when first needed, through
+// changes made before and after that.
 #include <gtest/gtest.h>
 
+#include <cwctype>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "ZipEngine/CaseFold.h"
 #include "ZipEngine/NameIndex.h"
+#include "tests/ZipEngine/EngineTestSupport.h"
 
 namespace {
 
@@ -48,6 +52,51 @@ TEST(EngineNameIndex, AgreesWithAPlainListThroughAddsAndRemoves) {
     }
     for (const std::wstring& name : pool) EXPECT_EQ(index.Find(name), NaiveFind(names, name));
   }
+}
+
+class ArchiveLookup : public enginetest::ScratchDir {};
+
+// Every name of the list, in both cases, and one that is absent.
+void ExpectLookupsAgree(const CZipArchive& zip, const std::vector<std::wstring>& names) {
+  for (const std::wstring& name : names) {
+    std::wstring upper = name;
+    for (wchar_t& c : upper) c = static_cast<wchar_t>(std::towupper(c));
+    EXPECT_EQ(zip.FindEntry(name.c_str()), NaiveFind(names, name)) << "name";
+    EXPECT_EQ(zip.FindEntry(upper.c_str()), NaiveFind(names, name)) << "upper case";
+  }
+  EXPECT_EQ(zip.FindEntry(L"absent"), -1);
+}
+
+TEST_F(ArchiveLookup, ChangesBeforeAndAfterTheFirstLookupAreFound) {
+  const std::wstring path = Path("lookup.zip");
+  {
+    CZipArchive zip;
+    zip.OpenArchive(path.c_str(), CZipArchive::zipCreate);
+    for (const wchar_t* name : {L"a.txt", L"b.txt", L"c.txt", L"d.txt"}) {
+      ASSERT_TRUE(enginetest::Add(zip, name, "x", 0));
+    }
+    zip.CloseArchive();
+  }
+  CZipArchive zip;
+  zip.OpenArchive(path.c_str(), CZipArchive::zipOpen);
+  std::vector<std::wstring> names = {L"a.txt", L"b.txt", L"c.txt", L"d.txt"};
+  // Before any lookup: a removal and two adds, one a second "B.TXT".
+  zip.DeleteEntry(1);
+  names.erase(names.begin() + 1);
+  ASSERT_TRUE(enginetest::Add(zip, L"e.txt", "x", 0));
+  ASSERT_TRUE(enginetest::Add(zip, L"B.TXT", "x", 0));
+  names.insert(names.end(), {L"e.txt", L"B.TXT"});
+  ExpectLookupsAgree(zip, names);
+  // After it: the table follows each change.
+  zip.DeleteEntry(0);
+  names.erase(names.begin());
+  ASSERT_TRUE(enginetest::Add(zip, L"c.TXT", "x", 0));
+  names.push_back(L"c.TXT");
+  ExpectLookupsAgree(zip, names);
+  EXPECT_EQ(zip.FindEntry(L"c.TXT", 1), 4);  // exact case: the later one
+  zip.CloseArchive();
+  // And once closed, nothing is found.
+  EXPECT_EQ(zip.FindEntry(L"c.txt"), -1);
 }
 
 }  // namespace
