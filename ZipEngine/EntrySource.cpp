@@ -5,7 +5,7 @@
 
 namespace zipengine {
 
-EntrySource::EntrySource(ZipFile& file, ReadAhead& window, std::vector<unsigned char>& scratch,
+EntrySource::EntrySource(ZipFile& file, ReadAhead& window, StagingBuffer& scratch,
                          std::size_t chunk, std::uint64_t offset, std::uint64_t limit,
                          std::uint64_t readEnd)
     : file_(file), window_(window), scratch_(scratch), chunk_(chunk), offset_(offset),
@@ -43,10 +43,10 @@ std::size_t EntrySource::NextPiece(const unsigned char*& piece) {
   if (crypto_ != nullptr) {
     // The window stays as in the file: decrypt a copy.
     n = std::min(n, chunk_);
-    if (scratch_.size() < n) scratch_.resize(n);
-    std::memcpy(scratch_.data(), piece, n);
-    crypto_->Decrypt(scratch_.data(), n);
-    piece = scratch_.data();
+    scratch_.Grow(n, 0);
+    std::memcpy(scratch_.Data(), piece, n);
+    crypto_->Decrypt(scratch_.Data(), n);
+    piece = scratch_.Data();
   }
   at_ += n;
   left_ -= n;

@@ -7,9 +7,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "ZipEngine/ReadAhead.h"
+#include "ZipEngine/StagingBuffer.h"
 #include "ZipEngine/ZipCrypto.h"
 #include "ZipEngine/ZipPath.h"
 
@@ -19,7 +19,7 @@ class EntrySource {
  public:
   // offset: the local header; limit: where the entry's room ends;
   // readEnd: how far the read-ahead may read (>= limit).
-  EntrySource(ZipFile& file, ReadAhead& window, std::vector<unsigned char>& scratch,
+  EntrySource(ZipFile& file, ReadAhead& window, StagingBuffer& scratch,
               std::size_t chunk, std::uint64_t offset, std::uint64_t limit,
               std::uint64_t readEnd);
 
@@ -40,7 +40,7 @@ class EntrySource {
  private:
   ZipFile& file_;
   ReadAhead& window_;
-  std::vector<unsigned char>& scratch_;
+  StagingBuffer& scratch_;
   std::size_t chunk_;
   std::uint64_t offset_;
   std::uint64_t limit_;

@@ -11,15 +11,15 @@ std::size_t ReadAhead::HeldFrom(std::uint64_t offset) const {
 
 const unsigned char* ReadAhead::Fetch(ZipFile& file, std::uint64_t offset, std::size_t count,
                                       std::uint64_t end) {
-  if (HeldFrom(offset) >= count && count > 0) return buffer_.data() + (offset - start_);
+  if (HeldFrom(offset) >= count && count > 0) return buffer_.Data() + (offset - start_);
   const std::size_t n = static_cast<std::size_t>(
       std::min<std::uint64_t>(std::max(count, kWindow), end - offset));
-  if (buffer_.size() < n) buffer_.resize(n);
   length_ = 0;
-  file.ReadAt(offset, buffer_.data(), n);
+  buffer_.Grow(n, 0);  // the read fills it
+  file.ReadAt(offset, buffer_.Data(), n);
   start_ = offset;
   length_ = n;
-  return buffer_.data();
+  return buffer_.Data();
 }
 
 }  // namespace zipengine

@@ -6,8 +6,8 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
+#include "ZipEngine/StagingBuffer.h"
 #include "ZipEngine/ZipPath.h"
 
 namespace zipengine {
@@ -28,7 +28,7 @@ class ReadAhead {
   std::size_t HeldFrom(std::uint64_t offset) const;
 
  private:
-  std::vector<unsigned char> buffer_;
+  StagingBuffer buffer_;
   std::uint64_t start_ = 0;
   std::size_t length_ = 0;
 };

@@ -1,6 +1,7 @@
-// The gathering memory an archive lends to each of its StagedWriters in
-// turn. It grows only as far as entries need, and new room is never
-// cleared: a writer reads back only bytes it has put there itself.
+// Memory that stands between the file and the caller: the gathering room
+// an archive lends to each of its StagedWriters in turn, and the read
+// window. It grows only as far as its user needs, and new room is never
+// cleared: each user reads back only bytes it has put there itself.
 #ifndef KIV_ZIPENGINE_STAGINGBUFFER_H_
 #define KIV_ZIPENGINE_STAGINGBUFFER_H_
 

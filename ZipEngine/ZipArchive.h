@@ -141,7 +141,7 @@ class CZipArchive {
   std::uint64_t entriesEnd_ = 0;  // where the next entry (or the directory) goes
   std::string comment_;
   std::string password_;
-  std::vector<unsigned char> ioBuffer_;  // reused: fresh memory is slow to touch
+  zipengine::StagingBuffer ioBuffer_;  // reused: fresh memory is slow to touch
   zipengine::StagingBuffer staging_;  // an entry's bytes on their way to the file
   bool open_ = false;
   bool isNew_ = false;

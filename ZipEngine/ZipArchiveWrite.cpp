@@ -201,11 +201,11 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
 void CZipArchive::MoveBytes(std::uint64_t from, std::uint64_t to, std::uint64_t count) {
   if (count == 0 || from == to) return;
   const std::size_t chunk = static_cast<std::size_t>(std::min<std::uint64_t>(count, kMoveChunk));
-  if (ioBuffer_.size() < chunk) ioBuffer_.resize(chunk);
+  ioBuffer_.Grow(chunk, 0);
   for (std::uint64_t done = 0; done < count;) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(count - done, chunk));
-    file_->ReadAt(from + done, ioBuffer_.data(), n);
-    file_->WriteAt(to + done, ioBuffer_.data(), n);
+    file_->ReadAt(from + done, ioBuffer_.Data(), n);
+    file_->WriteAt(to + done, ioBuffer_.Data(), n);
     done += n;
   }
 }
