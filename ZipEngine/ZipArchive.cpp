@@ -96,10 +96,19 @@ void CZipArchive::BuildNameIndex() const {
   nameIndexBuilt_ = true;
 }
 
+// Both keep a built table in step. Should the change raise, the table is
+// left unbuilt, and the next lookup rebuilds it.
 void CZipArchive::IndexName(std::uint32_t index) {
   if (!nameIndexBuilt_) return;
-  nameIndexBuilt_ = false;  // should the add raise, the next lookup rebuilds
+  nameIndexBuilt_ = false;
   nameIndex_.Add(entries_[index].GetFileName(), index);
+  nameIndexBuilt_ = true;
+}
+
+void CZipArchive::UnindexName(std::uint32_t index) {
+  if (!nameIndexBuilt_) return;
+  nameIndexBuilt_ = false;
+  nameIndex_.Remove(index);
   nameIndexBuilt_ = true;
 }
 

@@ -115,6 +115,7 @@ class CZipArchive {
   void ReadExisting();
   void BuildNameIndex() const;
   void IndexName(std::uint32_t index);
+  void UnindexName(std::uint32_t index);
   void RequireClassicFormat() const;
 
   void ExtractInto(const CZipFileHeader& header, std::uint64_t limit, CZipMemFile& mem,

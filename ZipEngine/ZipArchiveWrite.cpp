@@ -185,11 +185,7 @@ void CZipArchive::DeleteEntry(std::uint16_t index) {
       entries_[i].Record().localHeaderOffset -= gap;
     }
     entriesEnd_ -= gap;
-    if (nameIndexBuilt_) {
-      nameIndexBuilt_ = false;  // as in IndexName
-      nameIndex_.Remove(index);
-      nameIndexBuilt_ = true;
-    }
+    UnindexName(index);
   } catch (const std::bad_alloc&) {
     throw CZipException(CZipException::memError);
   }

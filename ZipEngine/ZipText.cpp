@@ -47,13 +47,16 @@ std::wstring WidenAscii(std::string_view bytes) {
   return std::wstring(bytes.begin(), bytes.end());
 }
 
+// REQUIRES: IsAscii(wide).
+std::string NarrowAscii(std::wstring_view wide) { return std::string(wide.begin(), wide.end()); }
+
 }  // namespace
 
 // One call to the converter, into room for the longest result it can give:
 // no UTF-16 unit takes more than three bytes, and no UTF-8 byte gives more
 // than one unit. Sizing first would decode every name twice.
 std::string WideToUtf8(std::wstring_view wide) {
-  if (IsAscii(wide)) return std::string(wide.begin(), wide.end());
+  if (IsAscii(wide)) return NarrowAscii(wide);
   const int count = CheckedLength(wide.size());
   std::string out(wide.size() * 3, '\0');
   const int written =
@@ -134,13 +137,7 @@ std::wstring DecodeStoredName(std::string_view bytes, bool utf8Flag) {
 
 std::string EncodeNameForStorage(std::wstring_view name, bool& needsUtf8Flag) {
   needsUtf8Flag = !IsAscii(name);
-  std::string bytes;
-  if (needsUtf8Flag) {
-    bytes = WideToUtf8(name);
-  } else {
-    bytes.reserve(name.size());
-    for (wchar_t c : name) bytes.push_back(static_cast<char>(c));
-  }
+  std::string bytes = needsUtf8Flag ? WideToUtf8(name) : NarrowAscii(name);
   for (char& c : bytes) {
     if (c == '\\') c = '/';
   }
